@@ -3,7 +3,7 @@
 #   make test   build and run the whole test suite, then again with ASan and UBSan, then fuzz
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets (clang)
-#   make format format the sources with clang-format
+#   make format format the sources with clang-format (format-check: fail on unformatted files)
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -19,7 +19,7 @@ CMAKE_ASAN := cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMLOW_
 CMAKE_FUZZ := cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLOW_FUZZ=ON \
 	-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
-.PHONY: all deps build run test test-release test-asan bench fuzz fuzz-run format clean
+.PHONY: all deps build run test test-release test-asan bench fuzz fuzz-run format format-check clean
 
 all: build
 
@@ -35,7 +35,12 @@ run: deps
 	cmake --build $(RELEASE) -j $(JOBS) --target brimlow
 	cd $(RELEASE)/out && ./brimlow $(ARGS)
 
-test: deps test-release test-asan fuzz-run
+# The steps run one after the other even under `make -j`: each build takes every core.
+test: deps
+	$(MAKE) format-check
+	$(MAKE) test-release
+	$(MAKE) test-asan
+	$(MAKE) fuzz-run
 
 test-release:
 	$(CMAKE_RELEASE) -DBRIMLOW_WERROR=ON
@@ -59,8 +64,13 @@ fuzz: deps
 fuzz-run: fuzz
 	./scripts/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
+CLANG_FORMAT := clang-format-14
+
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) --dry-run --Werror
 
 clean:
 	rm -rf build

@@ -6,10 +6,10 @@
 #include <array>
 #include <mutex>
 
-#include "device/device_list_view.h"
-#include "device/hid_device_manager.h"
+#include "device/hid/device_list_view.h"
+#include "device/hid/hid_device_manager.h"
+#include "device/hid/virtual_sleeper.h"
 #include "device/sim/simulated_hid_backend.h"
-#include "device/virtual_sleeper.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <memory>
 
-#include "device/first_family_commands.h"
-#include "device/hid_device_manager.h"
-#include "device/real_sleeper.h"
-#include "device/second_family_commands.h"
+#include "device/hid/hid_device_manager.h"
+#include "device/hid/real_sleeper.h"
+#include "device/protocol/first_family_commands.h"
+#include "device/protocol/second_family_commands.h"
 #include "device/sim/simulated_hid_backend.h"
 #include "storage/device_database.h"
 #include "support/temp_folder.h"

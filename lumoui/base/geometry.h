@@ -90,8 +90,8 @@ struct CRect {
     // Sets this rectangle to the overlap of a and b; returns false (and empties it) when they
     // do not overlap.
     constexpr bool IntersectRect(const CRect& a, const CRect& b) {
-        *this = CRect(std::max(a.left, b.left), std::max(a.top, b.top),
-                      std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+        *this = CRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom));
         if (IsRectEmpty()) {
             SetRectEmpty();
             return false;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "lumoui/base/pixel_format.h"
 #include "lumoui/gfx/cairo_handles.h"
-#include "lumoui/gfx/pixel_format.h"
 #include "lumoui/gfx/surface_painter.h"
 
 namespace LumoUI {
@@ -141,14 +141,14 @@ ARGB Bitmap::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
-    return gfx::Unpremultiply(View().Row(y)[x]);
+    return Unpremultiply(View().Row(y)[x]);
 }
 
 void Bitmap::SetPixel(int x, int y, ARGB color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    View().Row(y)[x] = gfx::Premultiply(color);
+    View().Row(y)[x] = Premultiply(color);
     MarkDirty();
 }
 
@@ -162,7 +162,7 @@ void Bitmap::Fill(const CRect& rect, ARGB color) {
         return;
     }
     const PixelView view = View();
-    const uint32_t pixel = gfx::Premultiply(color);
+    const uint32_t pixel = Premultiply(color);
     for (int y = area.top; y < area.bottom; ++y) {
         std::fill_n(view.Row(y) + area.left, area.Width(), pixel);
     }

@@ -7,8 +7,8 @@
 #include "lumoui/base/cstring.h"
 #include "lumoui/base/geometry.h"
 #include "lumoui/base/lumoui_export.h"
+#include "lumoui/base/pixel_view.h"
 #include "lumoui/gfx/drawing_modes.h"
-#include "lumoui/gfx/pixel_view.h"
 
 struct _cairo_surface;
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "lumoui/gfx/pixel_format.h"
+#include "lumoui/base/pixel_format.h"
 
 namespace LumoUI {
 
@@ -33,7 +33,7 @@ Bitmap BitmapFromRgba(const stbi_uc* rgba, int width, int height) {
         const stbi_uc* in = rgba + static_cast<size_t>(y) * width * 4;
         uint32_t* out = view.Row(y);
         for (int x = 0; x < width; ++x, in += 4) {
-            out[x] = gfx::Premultiply(MakeARGB(in[3], in[0], in[1], in[2]));
+            out[x] = Premultiply(MakeARGB(in[3], in[0], in[1], in[2]));
         }
     }
     bitmap.MarkDirty();

@@ -12,7 +12,7 @@
 #include "lumoui/base/cstring.h"
 #include "lumoui/base/geometry.h"
 #include "lumoui/base/lumoui_export.h"
-#include "lumoui/gfx/pixel_view.h"
+#include "lumoui/base/pixel_view.h"
 #include "lumoui/win/win_types.h"
 #include "lumoui/win/window_clock.h"
 

@@ -51,9 +51,13 @@ int ReadIntValue(const CString& valueName, int createdResult, int createFailedRe
 
 }  // namespace
 
-int ReadLanguageSetting() { return ReadIntValue(L"LCID", 0, 1033, 1033); }
+int ReadLanguageSetting() {
+    return ReadIntValue(L"LCID", 0, 1033, 1033);
+}
 
-int ReadRegistryInt(const CString& valueName) { return ReadIntValue(valueName, 0, 0, 0); }
+int ReadRegistryInt(const CString& valueName) {
+    return ReadIntValue(valueName, 0, 0, 0);
+}
 
 void WriteRegistryString(const CString& valueName, const CString& text) {
     SettingsKey key;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/language.h"
-#include "device/catalogue_reader.h"
-#include "device/hid_device_manager.h"
+#include "device/catalogue/catalogue_reader.h"
+#include "device/hid/hid_device_manager.h"
 #include "device/sim/simulated_hid_backend.h"
 #include "lumoui/core/manager.h"
 #include "lumoui/core/module_resources.h"

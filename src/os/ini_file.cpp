@@ -62,7 +62,8 @@ bool ReadFileText(const CString& path, CString& text) {
     if (!file) {
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     const std::string_view view(bytes);
     if (view.starts_with("\xFF\xFE")) {
         text = DecodeUtf16(view.substr(2), false);

@@ -9,7 +9,8 @@ CString SafeFileNameComponent(const CString& name) {
             ch = L'_';
         }
     }
-    if (!safe.empty() && std::all_of(safe.begin(), safe.end(), [](wchar_t ch) { return ch == L'.'; })) {
+    if (!safe.empty() &&
+        std::all_of(safe.begin(), safe.end(), [](wchar_t ch) { return ch == L'.'; })) {
         std::fill(safe.begin(), safe.end(), L'_');
     }
     return safe;

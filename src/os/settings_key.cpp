@@ -28,10 +28,17 @@ CString Escape(const CString& text) {
     CString out;
     for (const wchar_t ch : text) {
         switch (ch) {
-            case L'\\': out += L"\\\\"; break;
-            case L'\n': out += L"\\n"; break;
-            case L'\r': out += L"\\r"; break;
-            default: out.push_back(ch);
+            case L'\\':
+                out += L"\\\\";
+                break;
+            case L'\n':
+                out += L"\\n";
+                break;
+            case L'\r':
+                out += L"\\r";
+                break;
+            default:
+                out.push_back(ch);
         }
     }
     return out;
@@ -84,11 +91,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool SettingsKey::NoCaseLess::operator()(const CString& a, const CString& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](wchar_t x, wchar_t y) {
-                                            return std::towlower(static_cast<wint_t>(x)) <
-                                                   std::towlower(static_cast<wint_t>(y));
-                                        });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+            return std::towlower(static_cast<wint_t>(x)) < std::towlower(static_cast<wint_t>(y));
+        });
 }
 
 CString SettingsKey::PathOf(const CString& keyName) {

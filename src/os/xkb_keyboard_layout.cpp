@@ -1,6 +1,6 @@
 #include "os/xkb_keyboard_layout.h"
 
-#include "lumoui/win/x11/x11_keymap.h"
+#include "lumoui/win/keysym_map.h"
 #include "os/xkb_handles.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A keyboard layout as the program sees it: which physical key (scan code set 1, without the
 // E0 prefix) carries a Windows virtual-key code under that layout, and back. The layout is an
 // xkbcommon keymap compiled from a layout name ("us", "fr") and variant; each key has the
-// virtual key the window system gives its events (lumoui/win/x11/x11_keymap.h), so a key
+// virtual key the window system gives its events (lumoui/win/keysym_map.h), so a key
 // recorded from those events finds its way back to the same physical key.
 #pragma once
 

@@ -87,7 +87,8 @@ TEST_F(LanguageTest, WritesReplaceTheFileAndKeepOtherValues) {
     WriteRegistryString(L"note", L"two\nlines \\ here");
     EXPECT_EQ(ReadLanguageSetting(), 1036);
     EXPECT_EQ(ReadRegistryInt(L"exit_mode"), 2);
-    EXPECT_EQ(ReadFileBytes(SettingsFile()), "exit_mode=2\nLCID=1036\nnote=two\\nlines \\\\ here\n");
+    EXPECT_EQ(ReadFileBytes(SettingsFile()),
+              "exit_mode=2\nLCID=1036\nnote=two\\nlines \\\\ here\n");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(home_.ConfigHome() + "/Brimlow"),
                             fs::directory_iterator()),

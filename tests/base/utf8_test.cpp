@@ -14,12 +14,12 @@ TEST(Utf8Test, DecodesAndReplacesIllFormedInput) {
         {"plain", L"plain"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB9", L"caf\u00E9 \u20AC \U0001F3B9"},
         {std::string("a\0b", 3), CString(L"a\0b", 3)},  // a zero byte is a character, not the end
-        {"\x80x", L"\uFFFDx"},                           // stray continuation byte
-        {"\xC0\xAF", L"\uFFFD"},                         // overlong '/'
-        {"\xED\xA0\x80", L"\uFFFD"},                     // encoded surrogate
-        {"\xF4\x90\x80\x80", L"\uFFFD"},                 // above U+10FFFF
-        {"ab\xE2\x82", L"ab\uFFFD"},                     // truncated at the end
-        {"\xE2\x82z", L"\uFFFDz"},                       // truncated before ASCII
+        {"\x80x", L"\uFFFDx"},                          // stray continuation byte
+        {"\xC0\xAF", L"\uFFFD"},                        // overlong '/'
+        {"\xED\xA0\x80", L"\uFFFD"},                    // encoded surrogate
+        {"\xF4\x90\x80\x80", L"\uFFFD"},                // above U+10FFFF
+        {"ab\xE2\x82", L"ab\uFFFD"},                    // truncated at the end
+        {"\xE2\x82z", L"\uFFFDz"},                      // truncated before ASCII
         {"\xFF\xFE", L"\uFFFD\uFFFD"},
     };
     for (const DecodeCase& c : cases) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "data/image_files.h"
-#include "device/catalogue_reader.h"
-#include "device/number_text.h"
+#include "device/catalogue/catalogue_reader.h"
+#include "device/catalogue/number_text.h"
 #include "support/temp_folder.h"
 #include "tools/common/tsv_file.h"
 #include "xml/xml_document.h"

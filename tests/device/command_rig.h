@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "device/simulated_rig.h"
 #include "lumoui/base/cstring.h"
-#include "simulated_rig.h"
 #include "storage/device_database.h"
 #include "support/temp_folder.h"
 

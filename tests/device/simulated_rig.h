@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "device/catalogue_record.h"
-#include "device/device_list_view.h"
-#include "device/hid_device_manager.h"
+#include "device/catalogue/catalogue_record.h"
+#include "device/hid/device_list_view.h"
+#include "device/hid/hid_device_manager.h"
+#include "device/hid/virtual_sleeper.h"
 #include "device/sim/simulated_hid_backend.h"
-#include "device/virtual_sleeper.h"
 
 struct SimulatedRig {
     // A match entry and the catalogue mode record that goes with it.

@@ -47,7 +47,8 @@ TEST(FoldersTest, UserDataFolderIsNamedAfterTheProgram) {
 
     // A relative XDG_DATA_HOME is ignored, as the base directory rules say.
     home.Environment().Set("XDG_DATA_HOME", "relative/share");
-    EXPECT_EQ(GetUserDataFolder(), Utf8ToWide(home.Folder().Path() + "/.local/share/Brimlow Files/"));
+    EXPECT_EQ(GetUserDataFolder(),
+              Utf8ToWide(home.Folder().Path() + "/.local/share/Brimlow Files/"));
 }
 
 TEST(FoldersTest, ProgramNamesCannotLeaveTheirFolder) {

@@ -40,8 +40,8 @@ TEST_F(IniFileTest, MissingFileSectionOrKeyGivesEmpty) {
 }
 
 TEST_F(IniFileTest, CutsValuesAt259Characters) {
-    folder_.WriteFile("texts.lan", "[S]\nlong=" + std::string(300, 'x') + "\nexact=" +
-                                       std::string(259, 'y') + "\n");
+    folder_.WriteFile("texts.lan", "[S]\nlong=" + std::string(300, 'x') +
+                                       "\nexact=" + std::string(259, 'y') + "\n");
     EXPECT_EQ(Read(L"S", L"long"), CString(259, L'x'));
     EXPECT_EQ(Read(L"S", L"exact"), CString(259, L'y'));
 }

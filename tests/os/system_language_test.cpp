@@ -28,7 +28,8 @@ TEST(SystemLanguageTest, LanguageIdentifierFromTheLocaleVariables) {
         env.Set("LC_ALL", c.lcAll);
         env.Set("LC_MESSAGES", c.lcMessages);
         env.Set("LANG", c.lang);
-        EXPECT_EQ(SystemUiLanguage(), c.expected) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+        EXPECT_EQ(SystemUiLanguage(), c.expected)
+            << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
     }
 }
 

@@ -1,7 +1,7 @@
 #include <fstream>
 #include <thread>
 
-#include "lumoui/gfx/pixel_format.h"
+#include "lumoui/base/pixel_format.h"
 #include "support/temp_folder.h"
 #include "window_test_support.h"
 
@@ -11,7 +11,7 @@ namespace {
 using PaintTest = WindowSystemTest;
 using LumoUI::HeadlessFrame;
 using LumoUI::HeadlessImage;
-using LumoUI::gfx::Premultiply;
+using LumoUI::Premultiply;
 
 void Invalidate(HWND hwnd, const CRect& rect, BOOL erase = FALSE) {
     const RECT r = rect;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "device/catalogue_reader.h"
-#include "device/hid_device_manager.h"
-#include "device/hidapi_backend.h"
-#include "device/match_entry_collector.h"
-#include "device/real_sleeper.h"
+#include "device/catalogue/catalogue_reader.h"
+#include "device/catalogue/match_entry_collector.h"
+#include "device/hid/hid_device_manager.h"
+#include "device/hid/hidapi_backend.h"
+#include "device/hid/real_sleeper.h"
 #include "device/sim/simulated_hid_backend.h"
 
 namespace {

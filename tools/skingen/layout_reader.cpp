@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "device/number_text.h"
+#include "device/catalogue/number_text.h"
 #include "xml/xml_document.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "device/catalogue_reader.h"
-#include "device/match_entry_collector.h"
-#include "device/udev_rules.h"
+#include "device/catalogue/catalogue_reader.h"
+#include "device/catalogue/match_entry_collector.h"
+#include "device/catalogue/udev_rules.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

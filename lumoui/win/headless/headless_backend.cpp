@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "lumoui/gfx/pixel_format.h"
+#include "lumoui/base/pixel_format.h"
 #include "lumoui/win/window_system.h"
 
 namespace LumoUI {
@@ -489,7 +489,7 @@ void HeadlessBackend::ComposeLocked(HeadlessImage* screen, const NativeWindow& w
 HeadlessImage HeadlessBackend::CaptureScreen() const {
     std::lock_guard guard(lock_);
     HeadlessImage screen(options_.screenWidth, options_.screenHeight,
-                         gfx::Premultiply(options_.desktopColor));
+                         Premultiply(options_.desktopColor));
     const CRect all = ScreenRect();
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
         const NativeWindow* w = FindLocked(*it);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "lumoui/gfx/pixel_format.h"
+#include "lumoui/base/pixel_format.h"
 
 namespace LumoUI {
 
@@ -42,7 +42,7 @@ void HeadlessImage::SetPixel(int x, int y, uint32_t pixel) {
 }
 
 ARGB HeadlessImage::Color(int x, int y) const {
-    return gfx::Unpremultiply(Pixel(x, y));
+    return Unpremultiply(Pixel(x, y));
 }
 
 PixelView HeadlessImage::View() const {

@@ -3,8 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include "lumoui/win/keysym_map.h"
 #include "lumoui/win/x11/x11_backend.h"
-#include "lumoui/win/x11/x11_keymap.h"
 
 namespace LumoUI {
 

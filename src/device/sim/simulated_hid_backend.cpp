@@ -1,6 +1,6 @@
 #include "device/sim/simulated_hid_backend.h"
 
-#include "device/real_sleeper.h"
+#include "device/hid/real_sleeper.h"
 
 SimulatedHidBackend::SimulatedHidBackend(std::shared_ptr<const Sleeper> clock)
     : clock_(std::move(clock)) {}

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
-#include "device/hid_backend.h"
+#include "device/hid/hid_backend.h"
+#include "device/hid/sleeper.h"
 #include "device/sim/simulated_keyboard.h"
-#include "device/sleeper.h"
 #include "os/device_change.h"
 
 class SimulatedHidBackend : public HidBackend {

@@ -13,13 +13,13 @@
 #include <span>
 #include <vector>
 
-#include "device/hid_handle.h"
-#include "device/hid_interface_info.h"
+#include "device/hid/hid_handle.h"
+#include "device/hid/hid_interface_info.h"
+#include "device/hid/sleeper.h"
 #include "device/sim/keyboard_report_decoder.h"
 #include "device/sim/recorded_report.h"
 #include "device/sim/simulated_keyboard_identity.h"
 #include "device/sim/simulated_keyboard_state.h"
-#include "device/sleeper.h"
 #include "os/device_change.h"
 
 class SimulatedKeyboard : public std::enable_shared_from_this<SimulatedKeyboard> {
