@@ -254,6 +254,15 @@ void PaintManager::OnButtonUp(UINT flags, CPoint pt, bool left) {
 
 void PaintManager::OnButtonDblClk(UINT flags, CPoint pt, bool left) {
     RouteToHover(flags, pt, left ? &MControl::OnLButtonDblClk : &MControl::OnRButtonDblClk);
+    // The second press of a double click holds the button as the first did: the control
+    // keeps the moves and gets the release, wherever it happens.
+    if (hover_ != nullptr) {
+        buttonHeld_ = true;
+        if (!captured_ && ::IsWindow(hwnd_)) {
+            ::SetCapture(hwnd_);
+            captured_ = true;
+        }
+    }
 }
 
 void PaintManager::RouteToHover(UINT flags, CPoint pt, int (MControl::*router)(UINT, CPoint)) {
