@@ -1,5 +1,7 @@
 #include "lumoui/controls/m_text.h"
 
+#include <algorithm>
+
 #include "lumoui/controls/strip_frame.h"
 #include "lumoui/core/control_factory.h"
 
@@ -120,8 +122,9 @@ void MText::DrawControl(HDC& dc, CRect) {
             StringFormat format = MakeStringFormat(
                 multiLine_ ? kMultiLineFormat : kSingleLineFormat, HorizontalAlignment(hAlign_),
                 multiLine_ && vCenter_ ? StringAlignmentCenter : VerticalAlignment(vAlign_));
-            const TextLayout& text = whole_.Get(
-                g, title_, font, RectF(start, 0, w - start, static_cast<float>(h)), format);
+            const TextLayout& text =
+                whole_.Get(g, multiLine_ ? VisiblePart(w, h) : title_, font,
+                           RectF(start, 0, w - start, static_cast<float>(h)), format);
             if (shadow_) {
                 g.DrawTextLayout(text, shadowColor_, PointF(1, 1));
             }
@@ -129,6 +132,15 @@ void MText::DrawControl(HDC& dc, CRect) {
         }
     }
     CopyMemDC(dc);
+}
+
+// Wrapping costs the text engine time for every line, also those below the label's bottom:
+// a wrapped title is laid out only as far as the label can show it, every character taking at
+// least a pixel and every line at least the font's size.
+CString MText::VisiblePart(int width, int height) const {
+    const size_t lines = static_cast<size_t>(height / std::max(fontSize_, 1) + 2);
+    const size_t most = static_cast<size_t>(std::max(width, 0) + 1) * lines;
+    return title_.size() > most ? title_.substr(0, most) : title_;
 }
 
 // The title in three pieces on the top line: before the mark, the mark in its colour, the

@@ -47,6 +47,7 @@ public:
 private:
     // Stores what differs; true when something did.
     bool ChangeMark(const wchar_t* title, const wchar_t* mark, const Color* color, int start);
+    CString VisiblePart(int width, int height) const;
     void DrawMarked(Graphics& g, const Font& font, float start, size_t at);
     void MarkStale() { update_ = 0; }
 

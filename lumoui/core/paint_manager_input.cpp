@@ -186,6 +186,11 @@ void PaintManager::OnMouseMove(UINT flags, CPoint pt) {
     }
     ClearTooltip();
     if (buttonHeld_) {
+        // The control pressed keeps the moves outside it too (a dragged thumb follows the
+        // mouse past its track), as a pressed child keeps them inside its parent.
+        if (MControl* hover = hover_) {
+            hover->OnMouseMove(flags, pt);
+        }
         return;
     }
     if (!tracking_) {
