@@ -11,6 +11,13 @@
 
 namespace LumoUI {
 
+namespace {
+
+constexpr int kFrameCorner = 8;
+constexpr int kPictureInset = 4;  // the picture inside the frame's edge
+
+}  // namespace
+
 CPhotoFrame::CPhotoFrame(MObject* parent, UINT id, CRect rect, int visible, int enabled)
     : PushControl(parent, id, rect, L"", visible, enabled) {}
 
@@ -80,11 +87,14 @@ void CPhotoFrame::DrawControl(HDC& dc, CRect) {
         for (int i = 0; i < 4; ++i) {
             const CRect slice(i * w, 0, (i + 1) * w, h);
             g.SetClip(slice);
-            DrawPicture(g, image_, picture, slice, layout_);
             const CRect frame = StripFrame(frame_, frameSize_, i);
             if (!frame.IsRectEmpty()) {
-                g.DrawImage(frame_, slice, frame);
+                MRender::DrawImageFrame(g, frame_, slice, frame.left, frame.top, frame.Width(),
+                                        frame.Height(), kFrameCorner);
             }
+            CRect inner = slice;
+            inner.DeflateRect(kPictureInset, kPictureInset);
+            DrawPicture(g, image_, picture, inner, layout_);
         }
     }
     CopyMemDC(dc, state_ * w);

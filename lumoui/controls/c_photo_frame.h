@@ -1,5 +1,6 @@
-// A picture in a frame: an image of its own drawn by one of the picture's show modes, with a
-// frame image (a 4-frame state strip: normal, hover, pressed, disabled) stretched over it. It
+// A picture in a frame: a frame image (a 4-frame state strip: normal, hover, pressed,
+// disabled) drawn as a nine-grid with 8-pixel corners over the control, and inside it, 4 pixels
+// in from the edge, an image of its own drawn by one of the picture's show modes. It
 // presses and clicks as the push button does.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include "lumoui/controls/strip_frame.h"
 #include "lumoui/core/control_factory.h"
+#include "lumoui/core/m_render.h"
 #include "lumoui/core/notifications.h"
 #include "lumoui/core/paint_manager.h"
 #include "lumoui/win/win_api.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr UINT kTimerKey = 1;
 constexpr UINT kTickMs = 100;
+constexpr int kCorner = 8;
 
 }  // namespace
 
@@ -50,7 +52,7 @@ int CTimerButton::GetSecondsLeft() const {
     }
     const uint64_t elapsed = ::GetTickCount64() - start_;
     const uint64_t total = kSeconds * 1000ULL;
-    return elapsed >= total ? 0 : static_cast<int>((total - elapsed) / 1000);
+    return elapsed >= total ? 0 : static_cast<int>((total - elapsed + 999) / 1000);
 }
 
 int CTimerButton::OnControlTimer() {
@@ -95,7 +97,9 @@ void CTimerButton::DrawControl(HDC& dc, CRect) {
         for (int i = 0; i < 4; ++i) {
             const CRect frame = StripFrame(image_, GetImageSize(), i);
             if (!frame.IsRectEmpty()) {
-                g.DrawImage(image_, CRect(i * w, 0, (i + 1) * w, rect_.Height()), frame);
+                MRender::DrawImageFrame(g, image_, CRect(i * w, 0, (i + 1) * w, rect_.Height()),
+                                        frame.left, frame.top, frame.Width(), frame.Height(),
+                                        kCorner);
             }
             g.DrawTextLayout(text, i == 3 ? Color(0xFE808080) : textColor_,
                              PointF(static_cast<float>(i * w), 0));

@@ -1,7 +1,7 @@
-// A count-down button: once running it shows "title(Ns)" with the whole seconds left of ten,
+// A count-down button: once running it shows "title(Ns)" with the seconds left of ten, rounded up,
 // and after ten seconds it notifies MN_CLICKED (0, 0) and stops, as a click does at any time.
-// Its skin image (a 4-frame state strip) is stretched over it. It counts on a window timer of
-// its own, on the window's thread.
+// Its skin image (a 4-frame state strip) is a nine-grid with 8-pixel corners over it. It counts on
+// a window timer of its own, on the window's thread.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ public:
     // run before the button is in a window.
     int SetRun(int run);
     bool IsRunning() const { return running_; }
-    // The whole seconds left; 0 when not running.
+    // The seconds left, rounded up; 0 when not running.
     int GetSecondsLeft() const;
 
 protected:

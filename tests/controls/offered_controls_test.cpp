@@ -115,7 +115,7 @@ TEST_F(OfferedTest, TheTimerButtonCountsDownTenSecondsThenNotifiesOnce) {
     EXPECT_EQ(t->SetRun(1), 1);
     EXPECT_EQ(t->GetSecondsLeft(), 10);
     display->AdvanceTime(2500);
-    EXPECT_EQ(t->GetSecondsLeft(), 7);
+    EXPECT_EQ(t->GetSecondsLeft(), 8) << "7.5 s, rounded up";
     EXPECT_TRUE(dlg.notes.empty());
     display->AdvanceTime(7600);
     Pump();
