@@ -133,8 +133,8 @@ void CIconButton::DrawControl(HDC& dc, CRect) {
             g.SetClip(CRect(i * w, 0, (i + 1) * w, h));
             const CRect frame = StripFrame(image_, GetImageSize(), i);
             if (!frame.IsRectEmpty()) {
-                MRender::DrawImageFrame(g, image_, CRect(i * w, 0, (i + 1) * w, h), frame.left,
-                                        frame.top, frame.Width(), frame.Height(), kCorner);
+                DrawFrameNineGrid(g, manager_, image_, frame, CRect(i * w, 0, (i + 1) * w, h),
+                                  kCorner);
             }
             const CRect icon = StripFrame(icon_, iconFrame_, i);
             if (!icon.IsRectEmpty()) {

@@ -97,9 +97,8 @@ void CTimerButton::DrawControl(HDC& dc, CRect) {
         for (int i = 0; i < 4; ++i) {
             const CRect frame = StripFrame(image_, GetImageSize(), i);
             if (!frame.IsRectEmpty()) {
-                MRender::DrawImageFrame(g, image_, CRect(i * w, 0, (i + 1) * w, rect_.Height()),
-                                        frame.left, frame.top, frame.Width(), frame.Height(),
-                                        kCorner);
+                DrawFrameNineGrid(g, manager_, image_, frame,
+                                  CRect(i * w, 0, (i + 1) * w, rect_.Height()), kCorner);
             }
             g.DrawTextLayout(text, i == 3 ? Color(0xFE808080) : textColor_,
                              PointF(static_cast<float>(i * w), 0));

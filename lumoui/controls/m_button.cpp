@@ -64,8 +64,8 @@ void MButton::DrawControl(HDC& dc, CRect) {
             g.SetClip(CRect(i * w, 0, (i + 1) * w, h));  // nothing spills into the next look
             const CRect frame = StripFrame(image_, GetImageSize(), i);
             if (!frame.IsRectEmpty()) {
-                MRender::DrawImageFrame(g, image_, CRect(i * w, 0, (i + 1) * w, h), frame.left,
-                                        frame.top, frame.Width(), frame.Height(), corner_);
+                DrawFrameNineGrid(g, manager_, image_, frame, CRect(i * w, 0, (i + 1) * w, h),
+                                  corner_);
             }
             const int shift = i == 2 ? 1 : 0;
             g.DrawTextLayout(title, i == 3 ? Color(kDisabledText) : textColor_,

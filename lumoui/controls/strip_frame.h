@@ -1,8 +1,9 @@
 // Where a state of a control finds its picture in a state strip (frames of equal width side
-// by side).
+// by side), and how the frame is drawn stretched as a nine-grid.
 #pragma once
 
 #include "lumoui/base/geometry.h"
+#include "lumoui/gfx/graphics.h"
 #include "lumoui/gfx/image.h"
 
 namespace LumoUI {
@@ -21,5 +22,13 @@ inline CRect StripFrame(const Image* image, CSize frame, int index) {
     const int i = index < 0 ? 0 : (index >= frames ? frames - 1 : index);
     return {i * frame.cx, 0, (i + 1) * frame.cx, frame.cy};
 }
+
+class PaintManager;
+
+// Frame `frame` of `image` drawn as a nine-grid with `corner`-pixel corners over `dest`. With
+// the window's paint manager (the image being one of its cache) the drawing is made once and
+// shared by the window's controls; without one it is drawn here.
+void DrawFrameNineGrid(Graphics& graphics, PaintManager* manager, const Image* image,
+                       const CRect& frame, const CRect& dest, int corner);
 
 }  // namespace LumoUI
