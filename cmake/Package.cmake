@@ -29,6 +29,10 @@ set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 # The program folder. Its executables and the toolkit library are installed as targets, so
 # that the package carries them stripped; files copied from other packages become links.
 get_property(executables GLOBAL PROPERTY BRIMLOW_PROGRAM_FOLDER_EXECUTABLES)
+# Developer tools that draw with the program folder's files live there in the build, but users
+# get none of them.
+set(developer_tools gallery)
+list(REMOVE_ITEM executables ${developer_tools})
 install(TARGETS ${executables} lumoui
     RUNTIME DESTINATION ${program_dir}
     LIBRARY DESTINATION ${program_dir}
@@ -50,6 +54,9 @@ while(links)
         file(CREATE_LINK \"${relative}\" \"\${link}\" SYMBOLIC)")
 endwhile()
 set(exclusions)
+foreach(name IN LISTS developer_tools)
+    list(APPEND exclusions PATTERN ${name} EXCLUDE)
+endforeach()
 foreach(name IN LISTS installed_apart)
     list(APPEND exclusions PATTERN ${name} EXCLUDE)
 endforeach()

@@ -142,9 +142,13 @@ TEST_F(PackageTest, HoldsTheProgramFolderAndWhatTheDesktopNeeds) {
             "./usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/";
         expected.insert({folder, folder + "apps/", folder + "apps/brimlow.png"});
     }
-    // The program folder, every file and folder of it as the build assembled it.
+    // The program folder, every file and folder of it as the build assembled it, but for the
+    // developers' control gallery.
     for (const auto& entry : fs::recursive_directory_iterator(BRIMLOW_OUT_DIR)) {
         const std::string relative = fs::relative(entry.path(), BRIMLOW_OUT_DIR).string();
+        if (relative == "gallery") {
+            continue;
+        }
         expected.insert("./usr/lib/brimlow/" + relative + (entry.is_directory() ? "/" : ""));
     }
 
