@@ -21,6 +21,7 @@ TEST(UdevRulesTest, OneRulePerDistinctIdsInCatalogueOrder) {
     const std::string expected =
         "SUBSYSTEM==\"hidraw\", KERNELS==\"*:1A2B:3C4D.*\", TAG+=\"uaccess\"\n"
         "SUBSYSTEM==\"hidraw\", KERNELS==\"*:0C45:7A1B.*\", TAG+=\"uaccess\"\n";
+    EXPECT_TRUE(rules.starts_with(std::string(kUdevRulesHeader) + "\n"));
     ASSERT_GE(rules.size(), expected.size());
     EXPECT_EQ(rules.substr(rules.size() - expected.size()), expected);
     EXPECT_EQ(rules.find("10000"), std::string::npos);
