@@ -44,7 +44,7 @@ public:
 
     // The keyboard picture of the page of `pageBit` (kKeyPageBit, kLightPageBit,
     // kTabItem7PageBit); none to forget it. Loads that follow fill it while its page is in the
-    // page mask.
+    // page mask. Set and forget pictures on the thread that loads layouts.
     void SetKeyboardPicture(int pageBit, KeyboardPictureTarget* picture);
 
     // `apply` runs after every successful load, with the new model, on the loading thread.

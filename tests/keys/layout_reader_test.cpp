@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct ShippedLayout {
     size_t lightModes;
     std::vector<ShippedKey> samples;
 };
+
+void PrintTo(const ShippedLayout& layout, std::ostream* out) {
+    *out << layout.name;
+}
 
 class ShippedLayoutTest : public testing::TestWithParam<ShippedLayout> {};
 
