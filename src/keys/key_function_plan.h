@@ -16,7 +16,8 @@ enum class KeyAction {
     // Inject `input` now: a remapped key or mouse button follows the physical key, a media
     // usage goes down on press and up on release.
     kInject,
-    // Play Windows function `value` (its fixed sequence), then release everything.
+    // Play Windows function `value` (its fixed sequence, FixedShortcutEvents), then release
+    // everything.
     kPlayShortcut,
     // Start macro `value` unless one is queued already.
     kStartMacro,
