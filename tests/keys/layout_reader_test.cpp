@@ -73,6 +73,7 @@ TEST_P(ShippedLayoutTest, LoadsItsPagesMapsAndGrid) {
     EXPECT_EQ(model.pageMask, 0x47);
     EXPECT_EQ(model.sleepTime, expected.sleepTime);
     EXPECT_TRUE(model.light.rgb);
+    EXPECT_TRUE(model.firmware.Offered());
     EXPECT_EQ(model.light.modes.size(), expected.lightModes);
     EXPECT_EQ(model.picture.image, Utf8ToWide("keyboard/" + std::string(expected.name) + ".png"));
     EXPECT_EQ(layout.skippedKeys, 0);
