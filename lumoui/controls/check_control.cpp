@@ -37,6 +37,9 @@ bool CheckControl::IsToggleKey(UINT vk, UINT modifier) const {
 
 int CheckControl::SetControlFocus(int focus) {
     MControlFont::SetControlFocus(focus);
+    if (focus == 0) {
+        focused_ = 0;  // also while hidden or disabled: Space must not reach a box left behind
+    }
     if (!visible_ || !enabled_) {
         return 0;
     }

@@ -85,6 +85,13 @@ TEST_F(CheckTest, SpaceTogglesAFocusedBoxAndSetCheckIsQuietAndRefusedWhenDisable
     box->SetEnabled(0);
     EXPECT_EQ(box->SetCheck(1), 0) << "a disabled box keeps its check";
     EXPECT_EQ(box->GetCheck(), 0);
+
+    // The focus moves on while the box is disabled; enabled again, it no longer takes Space.
+    dlg.SetFocusControl(nullptr);
+    box->SetEnabled(1);
+    display->PressKey(VK_SPACE);
+    Pump();
+    EXPECT_EQ(box->GetCheck(), 0);
 }
 
 TEST_F(CheckTest, DisabledWhilePressedTheBoxIsNotLeftHoldingThePress) {
