@@ -96,6 +96,9 @@ EditBuffer::Insert EditBuffer::ReplaceSelection(const CString& input, bool typin
         result = Insert::kCut;
     }
     if (clean.empty() && removed == 0) {
+        if (result == Insert::kCut) {
+            return result;  // the field is full
+        }
         return input.empty() ? Insert::kDone : Insert::kRefused;
     }
     if (!(typing && typingRun_ && removed == 0)) {

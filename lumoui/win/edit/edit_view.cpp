@@ -258,8 +258,8 @@ int EditView::IndexAtPoint(CPoint pt) {
     int r = 0;
     if (buffer.IsMultiLine()) {
         const int offset = pt.y - TextArea().top;
-        const int step = offset < 0 ? (offset - LineHeight() + 1) / LineHeight()
-                                    : offset / LineHeight();
+        const int step =
+            offset < 0 ? (offset - LineHeight() + 1) / LineHeight() : offset / LineHeight();
         r = std::clamp(firstRow + step, 0, static_cast<int>(rows_.size()) - 1);
     }
     const Row& row = rows_[static_cast<size_t>(r)];

@@ -309,8 +309,7 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     const auto style = static_cast<DWORD>(create != nullptr ? create->style : 0);
     view->buffer.SetMultiLine((style & ES_MULTILINE) != 0);
-    view->buffer.SetText(create != nullptr && create->lpszName != nullptr ? create->lpszName
-                                                                            : L"");
+    view->buffer.SetText(create != nullptr && create->lpszName != nullptr ? create->lpszName : L"");
     SetPropW(hwnd, kStateProperty, view.release());
     EditView* made = ViewOf(hwnd);
     detail::StoreWindowText(hwnd, made->buffer.Text());
@@ -502,7 +501,8 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return MAKELRESULT(at.x, at.y);
         }
         case EM_CHARFROMPOS: {
-            const int index = view->IndexAtPoint(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            const int index =
+                view->IndexAtPoint(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
             return MAKELRESULT(std::min(index, 0xFFFF), std::min(view->RowOfIndex(index), 0xFFFF));
         }
         default:
