@@ -386,7 +386,7 @@ void EditView::Paint() {
             caret.OffsetRect(area.right - 1 - caret.left, 0);
         }
         if (caret.IntersectRect(caret, client)) {
-            dc.FillSolidRect(caret, showSelection ? kHighlightColor : textColor);
+            dc.FillSolidRect(caret, textColor);
         }
     }
     PresentWindow(hwnd_, pixels_.View(), paint.rcPaint);
