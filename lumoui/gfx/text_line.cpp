@@ -36,20 +36,35 @@ TextLine::TextLine(const Font& font, const CString& text) : layout_(std::make_un
         pango_layout_set_attributes(layout, font.Data()->attributes.get());
     }
     pango_layout_set_single_paragraph_mode(layout, TRUE);
-    std::string utf8;
+    const std::string utf8 = WideToUtf8(shown);
+    // Where each character starts in the UTF-8 text (invalid characters become the
+    // three-byte replacement character there).
     std::vector<int> byteOffsets;
     byteOffsets.reserve(shown.size() + 1);
+    int offset = 0;
     for (wchar_t c : shown) {
-        byteOffsets.push_back(static_cast<int>(utf8.size()));
-        utf8 += WideToUtf8(CString(1, c));
+        byteOffsets.push_back(offset);
+        const auto value = static_cast<char32_t>(c);
+        const bool invalid = value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF);
+        offset += value < 0x80 ? 1 : value < 0x800 ? 2 : (value < 0x10000 || invalid) ? 3 : 4;
     }
-    byteOffsets.push_back(static_cast<int>(utf8.size()));
+    byteOffsets.push_back(offset);
     pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
-    for (size_t i = 0; i < byteOffsets.size(); ++i) {
-        PangoRectangle pos;
-        pango_layout_index_to_pos(layout, byteOffsets[i], &pos);
-        stops_[i] = static_cast<double>(pos.x) / PANGO_SCALE;
-    }
+    // One walk over the characters, each one's logical extents in turn.
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    size_t index = 0;
+    do {
+        const int byte = pango_layout_iter_get_index(iter);
+        while (index < shown.size() && byteOffsets[index] < byte) {
+            ++index;
+        }
+        if (index < shown.size() && byteOffsets[index] == byte) {
+            PangoRectangle extents;
+            pango_layout_iter_get_char_extents(iter, &extents);
+            stops_[index] = static_cast<double>(extents.x) / PANGO_SCALE;
+        }
+    } while (pango_layout_iter_next_char(iter));
+    pango_layout_iter_free(iter);
     // The position after the last character is the end of the line's logical extent.
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
