@@ -43,3 +43,7 @@ add_custom_command(OUTPUT ${STAGED_ARIAL_FONT}
 add_custom_target(staged_fonts DEPENDS ${STAGED_PROGRAM_FONT} ${STAGED_TOOLKIT_FONT}
     ${STAGED_ARIAL_FONT})
 add_dependencies(program_folder staged_fonts)
+
+# The package carries no copies of the faces: it links them to the files of fonts-open-sans.
+brimlow_package_link(font/SourceHanSansCN-Regular.otf ${BRIMLOW_OPEN_SANS_REGULAR} fonts-open-sans)
+brimlow_package_link(lumoui-resources/106.ttf ${BRIMLOW_OPEN_SANS_SEMIBOLD} fonts-open-sans)

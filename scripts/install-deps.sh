@@ -17,6 +17,9 @@ packages=(
     fonts-open-sans fonts-dejavu-core fonts-liberation2
     # real-window tests
     xvfb xdotool x11-apps x11-xkb-utils xclip
+    # the Debian package: built by CPack (dpkg-shlibdeps, file), checked by lintian,
+    # desktop-file-validate and man
+    dpkg-dev file lintian desktop-file-utils man-db
 )
 
 missing=()
