@@ -51,9 +51,9 @@ TEST_F(FontsTest, ArialResolvesToTheMetricCompatibleFaceOfTheFontFolder) {
     EXPECT_EQ(LumoUI::FontFamily::ResolveFace(L"arial"), L"Liberation Sans");
     // Text asked for in Arial is laid out in the staged face.
     const LumoUI::StringFormat format;
-    EXPECT_EQ(LumoUI::MeasureTextBounds(LumoUI::Font(L"Arial", 14.0f), format, L"Edit 1234"),
-              LumoUI::MeasureTextBounds(LumoUI::Font(L"Liberation Sans", 14.0f), format,
-                                        L"Edit 1234"));
+    EXPECT_EQ(
+        LumoUI::MeasureTextBounds(LumoUI::Font(L"Arial", 14.0f), format, L"Edit 1234"),
+        LumoUI::MeasureTextBounds(LumoUI::Font(L"Liberation Sans", 14.0f), format, L"Edit 1234"));
     EXPECT_EQ(LumoUI::Font(L"Arial", 14.0f).GetFaceName(), L"Arial");
 }
 
