@@ -332,3 +332,32 @@ TEST_F(EditWindowTest, TheCaretStopsBlinkingWhenTheFieldIsIdle) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+// A parent that destroys its edit window while answering one of its messages.
+class DestroyingParentTest : public WindowSystemTest {};
+
+TEST_F(DestroyingParentTest, TheEditWindowStopsCleanlyWhenItsParentDestroysIt) {
+    for (const UINT fatal : {WM_COMMAND, WM_CTLCOLOREDIT}) {
+        HWND edit = nullptr;
+        TestWindow parent({.rect = {100, 100, 400, 200}},
+                          [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+                              if (message == fatal && edit != nullptr &&
+                                  (message != WM_COMMAND || HIWORD(wParam) == EN_CHANGE)) {
+                                  DestroyWindow(edit);
+                              }
+                              return std::nullopt;
+                          });
+        edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 24, parent,
+                               nullptr, nullptr, nullptr);
+        SetFocus(edit);
+        display->TypeText(L"ab");
+        Pump();
+        EXPECT_FALSE(IsWindow(edit));
+    }
+}
+
+}  // namespace
+}  // namespace wintest

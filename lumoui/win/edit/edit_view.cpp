@@ -329,6 +329,8 @@ void EditView::Paint() {
     dc.SetBkColor(dim ? kReadOnlyColor : kWindowColor);
     dc.SetBkMode(OPAQUE);
     COLORREF background = dc.GetBkColor();
+    // The parent may destroy the window (and this object with it) while it answers.
+    const HWND self = hwnd_;
     if (const HWND parent = GetParent(hwnd_)) {
         const LRESULT brush =
             SendMessageW(parent, dim ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
@@ -340,7 +342,7 @@ void EditView::Paint() {
             background = dc.GetBkColor();
         }
     }
-    if (!IsWindow(hwnd_)) {
+    if (!IsWindow(self)) {
         return;
     }
     const COLORREF textColor = dc.GetTextColor();
