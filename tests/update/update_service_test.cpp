@@ -444,6 +444,9 @@ TEST_F(UpdateServiceTest, NothingFromABadPackageRuns) {
              ServePackage(package, {{"Keyboard-Software-0.9.0", installer}});
          },
          UpdateResult::VersionMismatch},
+        {"installer of another version than announced",
+         [&] { ServePackage(package, {{"Keyboard-Software-1.0.2", installer}}); },
+         UpdateResult::VersionMismatch},
     };
     server_.Serve("/program/version", {.body = "1.0.1"});
     ASSERT_EQ(Check(), UpdateResult::NewerVersion);
