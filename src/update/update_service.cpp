@@ -49,25 +49,26 @@ bool UpdateService::QueueCheckProgram() {
     return Queue(UpdateJob::CheckProgram, CheckProgramUpdate);
 }
 
-bool UpdateService::QueueCheckFirmware(const CString& firmwareAddress, int keyboardVersion) {
-    return Queue(UpdateJob::CheckFirmware, [firmwareAddress, keyboardVersion](UpdateContext& c) {
-        return CheckFirmwareUpdate(c, firmwareAddress, keyboardVersion);
-    });
+bool UpdateService::QueueCheckFirmware(const FirmwareOffer& firmware, int keyboardVersion) {
+    return Queue(UpdateJob::CheckFirmware,
+                 [address = firmware.url, keyboardVersion](UpdateContext& c) {
+                     return CheckFirmwareUpdate(c, address, keyboardVersion);
+                 });
 }
 
 bool UpdateService::QueueDownloadProgram() {
     return Queue(UpdateJob::DownloadProgram, InstallProgramUpdate);
 }
 
-bool UpdateService::QueueDownloadFirmware(const CString& firmwareAddress) {
-    return Queue(UpdateJob::DownloadFirmware, [firmwareAddress](UpdateContext& c) {
-        return InstallFirmwareUpdater(c, firmwareAddress);
+bool UpdateService::QueueDownloadFirmware(const FirmwareOffer& firmware) {
+    return Queue(UpdateJob::DownloadFirmware, [address = firmware.url](UpdateContext& c) {
+        return InstallFirmwareUpdater(c, address);
     });
 }
 
-bool UpdateService::QueueRunLocalFirmwareUpdater(const CString& firmwareFile) {
-    return Queue(UpdateJob::RunLocal, [firmwareFile](UpdateContext& c) {
-        return RunLocalFirmwareUpdater(c, firmwareFile);
+bool UpdateService::QueueRunLocalFirmwareUpdater(const FirmwareOffer& firmware) {
+    return Queue(UpdateJob::RunLocal, [file = firmware.file](UpdateContext& c) {
+        return RunLocalFirmwareUpdater(c, file);
     });
 }
 

@@ -4,8 +4,9 @@
 // How the worker calls it: each Queue… call only appends a job and returns at once, so the
 // worker runs commands 12 to 16 like any other command and goes on with the next. Command 13
 // reads the keyboard's firmware version on the worker (a device transfer) and hands it over;
-// the firmware address and file are the current layout's, read when the command runs. Jobs run
-// in the order queued; a job of a kind already waiting or running is dropped (false).
+// the firmware offer (address and updater file) is the key model's at the time the command
+// runs. Jobs run in the order queued; a job of a kind already waiting or running is dropped
+// (false).
 //
 // Everything a job reports goes through the UpdateHost, on the update thread. Stop (also run
 // by the destructor) drops waiting jobs, ends a transfer in progress at once and waits for the
@@ -20,6 +21,7 @@
 #include <optional>
 #include <thread>
 
+#include "keys/layout_settings.h"
 #include "update/update_steps.h"
 
 class UpdateService {
@@ -36,13 +38,13 @@ public:
     bool QueueCheckProgram();
     // CMD_CHECK_FIRMWARE_UPDATE (13): `keyboardVersion` as ReadFirmwareVersion gave it, -1
     // when it could not be read.
-    bool QueueCheckFirmware(const CString& firmwareAddress, int keyboardVersion);
+    bool QueueCheckFirmware(const FirmwareOffer& firmware, int keyboardVersion);
     // CMD_DOWNLOAD_PROGRAM_UPDATE (14).
     bool QueueDownloadProgram();
     // CMD_DOWNLOAD_FIRMWARE_UPDATE (15).
-    bool QueueDownloadFirmware(const CString& firmwareAddress);
+    bool QueueDownloadFirmware(const FirmwareOffer& firmware);
     // CMD_RUN_FIRMWARE_UPDATER (16).
-    bool QueueRunLocalFirmwareUpdater(const CString& firmwareFile);
+    bool QueueRunLocalFirmwareUpdater(const FirmwareOffer& firmware);
 
     // What the checks have learnt, for the update buttons.
     UpdateSnapshot Snapshot() const { return state_.Get(); }

@@ -185,6 +185,13 @@ protected:
 
     std::string Marker() const { return sandbox_ / "installer-ran"; }
 
+    // The layout's firmware offer, with its address on the loopback server.
+    FirmwareOffer Firmware() const {
+        return {.version = L"106",
+                .file = L"FirmwareUpdateTool-K201",
+                .url = Utf8ToWide(server_.Url("/firmware/"))};
+    }
+
     // An installer that writes whether the program had released what it holds.
     static std::string InstallerScript() {
         return "#!/bin/sh\n"
@@ -294,7 +301,7 @@ TEST_F(UpdateServiceTest, ProgramCheckIgnoresWhatIsNoNewerVersion) {
 }
 
 TEST_F(UpdateServiceTest, FirmwareCheckReadsTheKeyboardsVersionAsDecimal) {
-    const CString firmware = Utf8ToWide(server_.Url("/firmware/"));
+    const FirmwareOffer firmware = Firmware();
     server_.Serve("/firmware/version", {.body = "105"});
     ASSERT_TRUE(Service().QueueCheckFirmware(firmware, 0x0105));
     EXPECT_EQ(host_.NextResult(), UpdateResult::NoNewerVersion);
@@ -340,7 +347,7 @@ TEST_F(UpdateServiceTest, VerifiedPackageRunsItsInstallerAfterTheReleaseAndAsksT
 }
 
 TEST_F(UpdateServiceTest, FirmwareUpdaterComesTheSameWay) {
-    const CString firmware = Utf8ToWide(server_.Url("/firmware/"));
+    const FirmwareOffer firmware = Firmware();
     server_.Serve("/firmware/version", {.body = "106"});
     ServePackage("/firmware/FirmwareUpdateTool-106.zip",
                  {{"FirmwareUpdateTool-106", InstallerScript()}});
@@ -355,7 +362,7 @@ TEST_F(UpdateServiceTest, FirmwareUpdaterComesTheSameWay) {
 }
 
 TEST_F(UpdateServiceTest, FailedFirmwareCheckLeavesTheButtonNothingToDownload) {
-    const CString firmware = Utf8ToWide(server_.Url("/firmware/"));
+    const FirmwareOffer firmware = Firmware();
     server_.Serve("/firmware/version", {.body = "106"});
     ASSERT_TRUE(Service().QueueCheckFirmware(firmware, 0x0105));
     ASSERT_EQ(host_.NextResult(), UpdateResult::NewerVersion);
@@ -445,7 +452,9 @@ TEST_F(UpdateServiceTest, NothingFromABadPackageRuns) {
          },
          UpdateResult::VersionMismatch},
         {"installer of another version than announced",
-         [&] { ServePackage(package, {{"Keyboard-Software-1.0.2", installer}}); },
+         [&] {
+             ServePackage(package, {{"Keyboard-Software-1.0.2", installer}});
+         },
          UpdateResult::VersionMismatch},
     };
     server_.Serve("/program/version", {.body = "1.0.1"});
@@ -477,11 +486,13 @@ TEST_F(UpdateServiceTest, LocalFirmwareUpdaterStartsOnlyFromTheFirmwareFolder) {
     std::filesystem::permissions(sandbox_ / "program/firmware/FirmwareUpdateTool-K201",
                                  std::filesystem::perms::owner_all);
     for (const wchar_t* file : {L"", L"missing", L"../update-key.pub"}) {
-        ASSERT_TRUE(Service().QueueRunLocalFirmwareUpdater(file));
+        ASSERT_TRUE(
+            Service().QueueRunLocalFirmwareUpdater({.version = L"106", .file = file, .url = L""}));
         EXPECT_EQ(host_.NextResult(), UpdateResult::InstallerMissing) << file;
     }
     EXPECT_EQ(host_.Events(), std::vector<std::string>{});
-    ASSERT_TRUE(Service().QueueRunLocalFirmwareUpdater(L"FirmwareUpdateTool-K201"));
+    ASSERT_TRUE(Service().QueueRunLocalFirmwareUpdater(
+        {.version = L"106", .file = L"FirmwareUpdateTool-K201", .url = L""}));
     EXPECT_EQ(host_.NextResult(), UpdateResult::Started);
     EXPECT_EQ(ReadFileBytes(Marker()), "released\n");
     EXPECT_EQ(host_.Events(), (std::vector<std::string>{"release", "end"}));

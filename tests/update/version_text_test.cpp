@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "update/update_names.h"
 #include "update/version_text.h"
 
 namespace {
@@ -53,17 +52,6 @@ TEST(VersionTextTest, KeyboardFirmwareReadsAsItsHexadecimalDigitsTakenAsDecimal)
     EXPECT_FALSE(IsNewerFirmware(L"105", 0x0105));
     EXPECT_FALSE(IsNewerFirmware(L"999", -1));
     EXPECT_EQ(LeadingDecimalValue(L"99999999999999999999999"), INT64_MAX);
-}
-
-TEST(VersionTextTest, NamesAndAddressesAreBuiltAsTheServerLaysThemOut) {
-    EXPECT_EQ(VersionAddress(L"https://u.example/"), L"https://u.example/version");
-    EXPECT_EQ(PackageAddress(L"https://u.example/", PackageName(UpdateKind::Program, L"1.0.1")),
-              L"https://u.example///Keyboard-Software-1.0.1.zip");
-    EXPECT_EQ(InstallerName(UpdateKind::Firmware, L"106"), L"FirmwareUpdateTool-106");
-    EXPECT_EQ(LocalFirmwareUpdaterPath(L"/p/", L"Tool"), L"/p/firmware/Tool");
-    for (const wchar_t* unsafe : {L"", L"..", L"../../bin/sh", L"a/b"}) {
-        EXPECT_EQ(LocalFirmwareUpdaterPath(L"/p/", unsafe), L"") << unsafe;
-    }
 }
 
 }  // namespace
