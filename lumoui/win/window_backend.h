@@ -87,6 +87,12 @@ public:
     virtual void SetCursorShape(HCURSOR cursor) { (void)cursor; }
     // SetCursorPos: the backend moves the pointer, which reports a move as usual.
     virtual void WarpPointer(CPoint screenPoint) { (void)screenPoint; }
+    // How other programs name the window when they open a dialog for it (a file chooser's
+    // parent): "x11:" and the hexadecimal X window id. Empty when the display has no such name.
+    virtual CString ParentWindowIdentifier(HWND hwnd) const {
+        (void)hwnd;
+        return {};
+    }
 };
 
 // Chooses the backend: "headless" (default) or "x11", by the name it was registered with.

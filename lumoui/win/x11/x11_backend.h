@@ -66,6 +66,7 @@ public:
     bool BeginCaptionDrag(HWND hwnd, CPoint screenPoint) override;
     void SetCursorShape(HCURSOR cursor) override;
     void WarpPointer(CPoint screenPoint) override;
+    CString ParentWindowIdentifier(HWND hwnd) const override;
 
 private:
     struct NativeWindow {
