@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,7 +126,9 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& argv, std::st
     }
     result.started = true;
     writeEnd.Reset();
-    UniqueFd process(pidfd_open(pid, 0));
+    // The system call itself: the C library's declaration of its wrapper is not usable from
+    // C++ everywhere.
+    UniqueFd process(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
     fcntl(readEnd.Get(), F_SETFL, fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
 
     const std::stop_callback wake(stop, [fd = stopEvent.Get()] {

@@ -144,6 +144,13 @@ CString ChosenPath(GVariant* results) {
     return path;
 }
 
+// Closes the dialog of a request the program gives up on, so that it does not stay behind.
+void CloseRequest(GDBusConnection* connection, const std::string& handle) {
+    const GVariantPtr closed(g_dbus_connection_call_sync(
+        connection, kPortalName, handle.c_str(), kRequestInterface, "Close", nullptr, nullptr,
+        G_DBUS_CALL_FLAGS_NONE, kCloseTimeoutMs, nullptr, nullptr));
+}
+
 std::string NextToken() {
     static std::atomic<unsigned> counter{0};
     return "brimlow" + std::to_string(++counter);
@@ -209,7 +216,12 @@ FileDialogResult PortalFileChooser::Choose(const FileDialogRequest& request, std
         kCallTimeoutMs, cancellable.get(), &error));
     GErrorPtr callError(error);
     if (!reply) {
-        return stop.stop_requested() ? FileDialogResult{} : unavailable;
+        if (!stop.stop_requested()) {
+            return unavailable;
+        }
+        // The dialog may have opened while the call was given up.
+        CloseRequest(connection.get(), handle);
+        return {};
     }
     const gchar* returned = nullptr;
     g_variant_get(reply.get(), "(&o)", &returned);
@@ -229,10 +241,7 @@ FileDialogResult PortalFileChooser::Choose(const FileDialogRequest& request, std
         if (state.portalGone) {
             return unavailable;
         }
-        // Given up: the dialog is closed so that it does not stay behind.
-        GVariantPtr closed(g_dbus_connection_call_sync(
-            connection.get(), kPortalName, handle.c_str(), kRequestInterface, "Close", nullptr,
-            nullptr, G_DBUS_CALL_FLAGS_NONE, kCloseTimeoutMs, nullptr, nullptr));
+        CloseRequest(connection.get(), handle);
         return {};
     }
     g_dbus_connection_close_sync(connection.get(), nullptr, nullptr);
