@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "macros/macro_exchange_items.h"
-#include "pages/language_texts.h"
+#include "macros/macro_file_reader.h"
 #include "xml/xml_document.h"
 
 ExchangeFileStatus ExportMacroFile(DeviceDatabase& database, int macroId, const CString& path) {
@@ -25,44 +25,40 @@ ExchangeFileStatus ExportMacroFile(DeviceDatabase& database, int macroId, const 
 }
 
 MacroImportResult ImportMacroFile(DeviceDatabase& database, const CString& path) {
-    XmlDocument document;
     MacroImportResult result;
-    result.status = LoadExchangeDocument(path, L"macro", document);
+    Macro macro;
+    result.status = ReadMacroFile(path, macro);
     if (result.status != ExchangeFileStatus::kDone) {
         return result;
     }
-    const bool hasInfo = document.FindElement(L"macroinfo");
-    MacroRecord macro = ReadMacroOptions(document, hasInfo);
-    macro.name = ExchangeNameFromPath(path);
-    std::vector<MacroEvent> events;
-    if (document.FindElement(L"macroitems") && document.EnterElement()) {
-        events = ReadMacroItems(document);
-    }
-
     DeviceDatabase::Transaction transaction(database);
-    const int macroId = transaction.IsActive() ? StoreImportedMacro(database, macro, events) : 0;
+    const int macroId =
+        transaction.IsActive() ? StoreImportedMacro(database, macro.record, macro.events) : 0;
     if (macroId <= 0 || !transaction.Commit()) {
         result.status = ExchangeFileStatus::kDatabaseFailed;
         return result;
     }
     result.macroId = macroId;
-    result.name = macro.name;
+    result.name = macro.record.name;
     return result;
 }
 
-FileDialogRequest MacroExportDialog(const LanguageTexts& texts, const CString& macroName) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::kSave;
-    request.title = texts.GetText(kSaveDialogTitleText);
-    request.filters = {{L"Macro (*.xml)", L"*.xml"}};
-    request.suggestedName = SuggestedExchangeFileName(macroName);
-    return request;
-}
-
-FileDialogRequest MacroImportDialog(const LanguageTexts& texts) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::kOpen;
-    request.title = texts.GetText(kOpenDialogTitleText);
-    request.filters = {{L"Macros (*.xml)", L"*.xml"}};
-    return request;
+int StoreImportedMacro(DeviceDatabase& database, const MacroRecord& macro,
+                       std::span<const MacroEvent> events) {
+    MacroRecord record = macro;
+    record.link_count = 0;
+    record.loop_type = 0;
+    const int macroId = database.ImportMacro(record);
+    if (macroId <= 0) {
+        return 0;
+    }
+    for (size_t i = 0; i < events.size(); ++i) {
+        MacroEvent event = events[i];
+        event.macro_id = macroId;
+        event.record_index = static_cast<int>(i);
+        if (database.InsertMacroEvent(event) <= 0) {
+            return 0;
+        }
+    }
+    return macroId;
 }

@@ -52,20 +52,3 @@ std::vector<MacroEvent> ReadMacroItems(XmlDocument& document) {
     }
     return events;
 }
-
-int StoreImportedMacro(DeviceDatabase& database, const MacroRecord& macro,
-                       std::span<const MacroEvent> events) {
-    const int macroId = database.ImportMacro(macro);
-    if (macroId <= 0) {
-        return 0;
-    }
-    for (size_t i = 0; i < events.size(); ++i) {
-        MacroEvent event = events[i];
-        event.macro_id = macroId;
-        event.record_index = static_cast<int>(i);
-        if (database.InsertMacroEvent(event) <= 0) {
-            return 0;
-        }
-    }
-    return macroId;
-}

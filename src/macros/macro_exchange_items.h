@@ -1,12 +1,10 @@
 // The shape a macro takes in exchange files, shared by macro and profile files: its options as
-// attributes of a `macroinfo` element and its events as `item` elements, and how such a macro
-// is stored on import.
+// attributes of a `macroinfo` element and its events as `item` elements.
 #pragma once
 
 #include <span>
 #include <vector>
 
-#include "storage/device_database.h"
 #include "storage/macro_record.h"
 #include "xml/xml_document.h"
 
@@ -25,9 +23,3 @@ MacroRecord ReadMacroOptions(const XmlDocument& document, bool present);
 // key is outside 1 to 255, are left out; delays are held to 0 to 31,000 ms and key names kept
 // as exchange texts. Record indexes and macro ids are left 0.
 std::vector<MacroEvent> ReadMacroItems(XmlDocument& document);
-
-// Stores an imported macro and its events, numbered from 0 in list order. Call it inside a
-// DeviceDatabase::Transaction: a failure leaves part of the macro stored until the transaction
-// is undone. The new macro id, or 0 when the database refused any step.
-int StoreImportedMacro(DeviceDatabase& database, const MacroRecord& macro,
-                       std::span<const MacroEvent> events);

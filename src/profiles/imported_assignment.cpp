@@ -10,6 +10,18 @@ constexpr int kFirstKeyFunctionCode = 4;
 constexpr int kLastMediaCode = 249;
 constexpr int kModifierBits = 0x0F;
 
+// The values that name a function of types 5, 6 and 7: mouse buttons (left, middle, right,
+// fifth, fourth), media functions by number, Windows functions.
+bool IsMouseButton(int value) {
+    return value == 1 || value == 2 || value == 3 || value == 7 || value == 8;
+}
+bool IsMediaNumber(int value) {
+    return value >= 1 && value <= 7;
+}
+bool IsWindowsFunction(int value) {
+    return value >= 1 && value <= 15;
+}
+
 bool IsImportableKey(int keyCode, const KeyPositionMap& layoutKeys) {
     if (keyCode < 1 || keyCode > kMaxKeyCode || keyCode == kFnKeyCode) {
         return false;
@@ -39,11 +51,11 @@ bool NormalizeValues(KeyAssignment& a) {
         case kSwitchProfileFunctionType:
             return only(a.macro_value > 0);
         case kMouseFunctionType:
-            return only(MouseButtonText(a.macro_value) != 0);
+            return only(IsMouseButton(a.macro_value));
         case kMultimediaFunctionType:
-            return only(MultimediaText(a.macro_value) != 0);
+            return only(IsMediaNumber(a.macro_value));
         case kShortcutFunctionType:
-            return only(WindowsFunctionText(a.macro_value) != 0);
+            return only(IsWindowsFunction(a.macro_value));
         case kHighCodeFunctionType:
             return a.macro_value >= kFirstHighPickerCode;
         default:

@@ -1,30 +1,14 @@
 #include "profiles/profile_exchange_file.h"
 
 #include <map>
-#include <set>
 #include <utility>
 
-#include "macros/exchange_values.h"
+#include "macros/macro_exchange_file.h"
 #include "macros/macro_exchange_items.h"
-#include "pages/language_texts.h"
-#include "profiles/imported_assignment.h"
+#include "profiles/profile_file_reader.h"
 #include "xml/xml_document.h"
 
 namespace {
-
-// A macro as the file holds it, under the id it had in the exporting database.
-struct FileMacro {
-    int fileId = 0;
-    // The name as written, for recognising a macro this database holds already.
-    CString fileName;
-    MacroRecord record;
-    std::vector<MacroEvent> events;
-};
-
-struct ProfileFile {
-    std::vector<FileMacro> macros;
-    std::vector<KeyAssignment> keys;
-};
 
 void WriteKeyItem(XmlDocument& document, const KeyAssignment& key) {
     document.AddElement(L"item");
@@ -59,105 +43,6 @@ void WriteMacroInfo(XmlDocument& document, DeviceDatabase& database, int macroId
     document.LeaveElement();
 }
 
-// The `macroinfo` children of the root, the first of each file id.
-std::vector<FileMacro> ReadMacros(XmlDocument& document) {
-    std::vector<FileMacro> macros;
-    std::set<int> seen;
-    while (document.FindElement(L"macroinfo")) {
-        FileMacro macro;
-        macro.fileId = ExchangeNumber(document.GetAttribute(L"macro_id"));
-        if (!seen.insert(macro.fileId).second) {
-            continue;
-        }
-        macro.fileName = document.GetAttribute(L"name");
-        macro.record = ReadMacroOptions(document, true);
-        macro.record.name = ExchangeText(macro.fileName);
-        document.EnterElement();
-        if (document.FindElement(L"macroitems") && document.EnterElement()) {
-            macro.events = ReadMacroItems(document);
-            document.LeaveElement();
-        }
-        document.LeaveElement();
-        macros.push_back(std::move(macro));
-    }
-    return macros;
-}
-
-KeyAssignment ReadKeyItem(const XmlDocument& document) {
-    const auto number = [&](const wchar_t* name) {
-        return ExchangeNumber(document.GetAttribute(name));
-    };
-    KeyAssignment key;
-    key.fn_layer = number(L"fn_layer");
-    key.key_code = number(L"key_code");
-    key.layout_value = number(L"layout_value");
-    key.layout_desc = ExchangeText(document.GetAttribute(L"layout_desc"));
-    key.macro_type = number(L"macro_type");
-    key.macro_value = number(L"macro_value");
-    key.macro_value2 = number(L"macro_value2");
-    key.macro_value3 = number(L"macro_value3");
-    key.macro_desc = ExchangeText(document.GetAttribute(L"macro_desc"));
-    return key;
-}
-
-// The keys that will be stored, in the order in which storing them one by one would leave
-// them: of several items for one key and layer, the last one in its place.
-std::vector<KeyAssignment> ReadKeys(XmlDocument& document, const KeyPositionMap& layoutKeys,
-                                    const std::set<int>& fileMacroIds) {
-    std::vector<std::pair<KeyAssignment, bool>> items;  // the item, and whether it still counts
-    std::map<std::pair<int, int>, size_t> latest;
-    while (document.FindElement(L"item")) {
-        KeyAssignment key = ReadKeyItem(document);
-        if (!NormalizeImportedAssignment(key, layoutKeys) ||
-            (key.macro_type == kMacroFunctionType && !fileMacroIds.contains(key.macro_value))) {
-            continue;
-        }
-        const auto slot = std::make_pair(key.fn_layer, key.key_code);
-        if (const auto found = latest.find(slot); found != latest.end()) {
-            items[found->second].second = false;
-        }
-        latest[slot] = items.size();
-        items.emplace_back(std::move(key), true);
-    }
-    std::vector<KeyAssignment> keys;
-    for (auto& [key, counts] : items) {
-        if (counts) {
-            keys.push_back(std::move(key));
-        }
-    }
-    return keys;
-}
-
-ProfileFile ReadProfileFile(XmlDocument& document, const KeyPositionMap& layoutKeys) {
-    ProfileFile file;
-    std::vector<FileMacro> macros = ReadMacros(document);
-    std::set<int> fileMacroIds;
-    for (const FileMacro& macro : macros) {
-        fileMacroIds.insert(macro.fileId);
-    }
-
-    // The keys from the root's first child on.
-    document.ResetPosition();
-    document.FindElement(L"profile");
-    document.EnterElement();
-    if (document.FindElement(L"keyitems") && document.EnterElement()) {
-        file.keys = ReadKeys(document, layoutKeys, fileMacroIds);
-    }
-
-    std::set<int> played;
-    for (const KeyAssignment& key : file.keys) {
-        if (key.macro_type == kMacroFunctionType) {
-            played.insert(key.macro_value);
-        }
-    }
-    for (FileMacro& macro : macros) {
-        if (played.contains(macro.fileId)) {
-            file.macros.push_back(std::move(macro));
-        }
-    }
-    return file;
-}
-
 bool IsStoredMacro(const std::vector<MacroRecord>& stored, const FileMacro& macro) {
     for (const MacroRecord& record : stored) {
         if (record.macro_id == macro.fileId && record.name == macro.fileName) {
@@ -168,7 +53,7 @@ bool IsStoredMacro(const std::vector<MacroRecord>& stored, const FileMacro& macr
 }
 
 // Stores the file's macros and profile; false as soon as the database refuses a step.
-bool StoreProfileFile(DeviceDatabase& database, const ProfileFile& file, const CString& name,
+bool StoreProfileFile(DeviceDatabase& database, const ProfileFileContents& file,
                       ProfileImportResult& result) {
     std::vector<MacroRecord> stored;
     database.ListMacros(stored);
@@ -187,7 +72,7 @@ bool StoreProfileFile(DeviceDatabase& database, const ProfileFile& file, const C
     }
 
     ProfileRecord profile;
-    profile.name = name;
+    profile.name = file.name;
     const int profileId = database.InsertProfile(profile);
     if (profileId <= 0) {
         return false;
@@ -203,7 +88,7 @@ bool StoreProfileFile(DeviceDatabase& database, const ProfileFile& file, const C
         }
     }
     result.profileId = profileId;
-    result.name = name;
+    result.name = file.name;
     return true;
 }
 
@@ -234,38 +119,18 @@ ExchangeFileStatus ExportProfileFile(DeviceDatabase& database, int profileId,
 
 ProfileImportResult ImportProfileFile(DeviceDatabase& database, const CString& path,
                                       const KeyPositionMap& layoutKeys) {
-    XmlDocument document;
     ProfileImportResult result;
-    result.status = LoadExchangeDocument(path, L"profile", document);
+    ProfileFileContents file;
+    result.status = ReadProfileFile(path, layoutKeys, file);
     if (result.status != ExchangeFileStatus::kDone) {
         return result;
     }
-    const ProfileFile file = ReadProfileFile(document, layoutKeys);
-    const CString name = ExchangeNameFromPath(path);
-
     DeviceDatabase::Transaction transaction(database);
-    if (!transaction.IsActive() || !StoreProfileFile(database, file, name, result) ||
+    if (!transaction.IsActive() || !StoreProfileFile(database, file, result) ||
         !transaction.Commit()) {
         ProfileImportResult failed;
         failed.status = ExchangeFileStatus::kDatabaseFailed;
         return failed;
     }
     return result;
-}
-
-FileDialogRequest ProfileExportDialog(const LanguageTexts& texts, const CString& profileName) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::kSave;
-    request.title = texts.GetText(kSaveDialogTitleText);
-    request.filters = {{L"Profile (*.xml)", L"*.xml"}};
-    request.suggestedName = SuggestedExchangeFileName(profileName);
-    return request;
-}
-
-FileDialogRequest ProfileImportDialog(const LanguageTexts& texts) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::kOpen;
-    request.title = texts.GetText(kOpenDialogTitleText);
-    request.filters = {{L"Custom Key (*.xml)", L"*.xml"}};
-    return request;
 }

@@ -1,7 +1,7 @@
 // Profile exchange files: a profile's key assignments of the normal layer together with the
 // macros its keys play, so that a profile can be passed on and read back as a new profile.
-// The profile page shows the file dialog (ProfileExportDialog, ProfileImportDialog), runs
-// these with the chosen path, shows the failure message (exchange_file.h) of a result that is
+// The profile page shows the file dialog (profile_exchange_dialogs.h), runs these with the
+// chosen path, shows the failure message (exchange_file.h) of a result that is
 // not kDone, and on success puts the new macros and profile into its lists.
 //
 // The file: the declaration line, then <profile>, <profileinfo name/>, <keyitems> with one
@@ -16,10 +16,7 @@
 #include "device/protocol/key_position_map.h"
 #include "lumoui/base/cstring.h"
 #include "macros/exchange_file.h"
-#include "os/file_chooser.h"
 #include "storage/device_database.h"
-
-class LanguageTexts;
 
 // Writes the assignments of profile `profileId` on layer 0, in stored order, under the name
 // the profile list shows for it (`displayName`), with one `macroinfo` for every macro key, in
@@ -44,21 +41,15 @@ struct ProfileImportResult {
     std::vector<ImportedMacro> macros;
 };
 
-// Creates a new profile from the file at `path`, with the macros its keys play, all in one
-// transaction: either everything is stored or nothing. The profile is named after the file
-// (ExchangeNameFromPath), never after `profileinfo`; it is neither made active nor current.
+// Creates a new profile from the file at `path` (ReadProfileFile, with the keys of the
+// current layout as `layoutKeys`), with the macros its keys play, all in one transaction:
+// either everything is stored or nothing. The profile is named after the file, never after
+// `profileinfo`; it is neither made active nor current.
 //
-// Keys follow NormalizeImportedAssignment with the keys of the current layout (`layoutKeys`);
-// of several items for one key and layer the last one counts. A macro key plays the macro
-// of the file's `macroinfo` with its `macro_id`: when a macro with exactly that name and id
-// exists already the key plays it, otherwise the macro is created once, however often the
-// file repeats it. Macro keys whose macro the file does not hold are left out, and so are
-// macros no imported key plays. Assignments of types 8 to 11 keep their parameter ids, which
-// name rows of the exporting database: where this one has no such row they do nothing.
+// A macro key plays the macro of the file's `macroinfo` with its `macro_id`: when a macro with
+// exactly that name and id exists already the key plays it, otherwise the macro is created
+// once, however often the file repeats it. Assignments of types 8 to 11 keep their parameter
+// ids, which name rows of the exporting database: where this one has no such row they do
+// nothing (FindKeyParameter).
 ProfileImportResult ImportProfileFile(DeviceDatabase& database, const CString& path,
                                       const KeyPositionMap& layoutKeys);
-
-// The file dialogs of the profile page: a save dialog with the filter "Profile (*.xml)"
-// offering the profile's name, an open dialog with "Custom Key (*.xml)".
-FileDialogRequest ProfileExportDialog(const LanguageTexts& texts, const CString& profileName);
-FileDialogRequest ProfileImportDialog(const LanguageTexts& texts);

@@ -15,6 +15,7 @@
 #include "macros/macro.h"
 #include "pages/language_texts.h"
 #include "profiles/imported_assignment.h"
+#include "profiles/profile_exchange_dialogs.h"
 #include "storage/database_files.h"
 
 namespace {
