@@ -1,7 +1,7 @@
 // Macro exchange files: the exact bytes written, the round trip, and imports of files that are
 // broken, foreign or hostile, which must store all of the macro or nothing.
-#include "macros/macro_exchange_dialogs.h"
 #include "macros/macro_exchange_file.h"
+#include "macros/macro_exchange_dialogs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
