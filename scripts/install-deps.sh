@@ -17,6 +17,8 @@ packages=(
     fonts-open-sans fonts-dejavu-core fonts-liberation2
     # real-window tests
     xvfb xdotool x11-apps x11-xkb-utils xclip
+    # a private session bus for the portal and D-Bus tests
+    dbus-daemon
     # the Debian package: built by CPack (dpkg-shlibdeps, file), checked by lintian,
     # desktop-file-validate and man
     dpkg-dev file lintian desktop-file-utils man-db
