@@ -2,14 +2,19 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr char kApplicationName[] = "Brimlow";
 constexpr char kStreamName[] = "Keyboard lighting";
-// Packets of about 10 ms: a steady flow for the level meter and the spectrum.
+// Packets of 10 ms: a steady flow for the level meter and the spectrum.
 constexpr pa_usec_t kPacketDuration = 10 * PA_USEC_PER_MSEC;
+
+int PacketFrames(int rate) {
+    return std::max(1, rate / 100);
+}
 
 }  // namespace
 
@@ -216,6 +221,7 @@ void PulseAudioCapture::ReleaseStream() {
     pa_stream* stream = stream_;
     stream_ = nullptr;
     streamSink_.clear();
+    pending_.clear();
     pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_set_read_callback(stream, nullptr, nullptr);
     if (pa_stream_get_state(stream) == PA_STREAM_READY ||
@@ -234,23 +240,30 @@ void PulseAudioCapture::Deliver(pa_stream* stream) {
     if (stream != stream_) {
         return;
     }
-    const int channels = streamInfo_.channels;
-    const size_t frameBytes = sizeof(float) * static_cast<size_t>(channels);
+    const size_t channels = static_cast<size_t>(streamInfo_.channels);
+    const size_t packetValues = channels * static_cast<size_t>(PacketFrames(streamInfo_.rate));
     while (pa_stream_readable_size(stream) > 0) {
         const void* data = nullptr;
         size_t bytes = 0;
         if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0) {
             return;
         }
-        // A hole in the stream (no data) is skipped; a partial frame at the end is not used.
-        if (data != nullptr && channels > 0) {
-            const size_t frames = bytes / frameBytes;
-            buffer_.resize(frames * static_cast<size_t>(channels));
-            std::memcpy(buffer_.data(), data, frames * frameBytes);
-            if (frames > 0) {
-                consumer_->OnPacket(buffer_, static_cast<int>(frames), channels);
-            }
+        // A hole in the stream (no data) is skipped.
+        if (data != nullptr) {
+            const size_t values = bytes / sizeof(float);
+            const size_t held = pending_.size();
+            pending_.resize(held + values);
+            std::memcpy(pending_.data() + held, data, values * sizeof(float));
         }
         pa_stream_drop(stream);
     }
+    // The server hands over chunks of any size, down to a single frame; the consumer gets
+    // packets of 10 ms, as a sound card's period gives them.
+    size_t start = 0;
+    while (pending_.size() - start >= packetValues) {
+        consumer_->OnPacket(std::span<const float>(pending_.data() + start, packetValues),
+                            static_cast<int>(packetValues / channels), static_cast<int>(channels));
+        start += packetValues;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));
 }

@@ -1,5 +1,6 @@
 // Loopback capture through a PulseAudio server (PipeWire's PulseAudio service too): the
-// monitor source of the default sink, as 32-bit float samples at the sink's rate and channels.
+// monitor source of the default sink, as 32-bit float samples at the sink's rate and channels,
+// in packets of 10 ms.
 // When the default sink changes, the capture moves to the new sink's monitor. The stream never
 // follows the server to another source, so it can never end up recording a microphone.
 #pragma once
@@ -53,7 +54,8 @@ private:
     std::string wantedSink_;
     std::string streamSink_;
     AudioStreamInfo streamInfo_;
-    std::vector<float> buffer_;
+    // Samples not yet handed over: less than one packet after each delivery.
+    std::vector<float> pending_;
 
     mutable std::mutex sourceLock_;
     std::string currentSource_;
