@@ -35,6 +35,14 @@ void MusicLevelReporter::SetPollInterval(int milliseconds) {
 
 void MusicLevelReporter::SetActive(bool on) {
     if (on) {
+        if (polls_.IsRunning()) {
+            return;
+        }
+        {
+            // Packets that came while reporting was off are old news.
+            std::lock_guard guard(lock_);
+            waiting_.clear();
+        }
         polls_.Start([this] { return std::chrono::microseconds(pollMs_.load() * 1000); },
                      [this] { Poll(); });
         return;

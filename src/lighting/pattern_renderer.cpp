@@ -29,13 +29,27 @@ COLORREF Scaled(COLORREF colour, int c) {
                GetBValue(colour) * c / 256);
 }
 
-// The wave pattern's colour of one column: three sines a third of a turn apart.
+// The wave pattern's three sine levels, int((sin(angle) + 1) x 127) for red, green (a third of a
+// turn behind) and blue (a third ahead), for each whole-degree angle from -359 to 359.
+struct WaveLevels {
+    static constexpr int kOffset = 359;
+    WaveLevels() {
+        for (int degrees = -kOffset; degrees <= kOffset; ++degrees) {
+            const double angle = degrees / 360.0 * 2 * 3.14;
+            const auto level = [](double a) { return static_cast<int>((std::sin(a) + 1) * 127); };
+            levels[degrees + kOffset] = {level(angle), level(angle - 2.0933335),
+                                         level(angle + 2.0933335)};
+        }
+    }
+    std::array<std::array<int, 3>, 2 * kOffset + 1> levels;
+};
+
+// The wave pattern's colour of one column.
 COLORREF WaveColour(int column, float phase, int c) {
-    const double angle = (static_cast<int>(column * 1.4117647 - phase) % 360) / 360.0 * 2 * 3.14;
-    const auto level = [c](double a) {
-        return c * static_cast<int>((std::sin(a) + 1) * 127) / 256;
-    };
-    return RGB(level(angle), level(angle - 2.0933335), level(angle + 2.0933335));
+    static const WaveLevels wave;
+    const int degrees = static_cast<int>(column * 1.4117647 - phase) % 360;
+    const std::array<int, 3>& level = wave.levels[degrees + WaveLevels::kOffset];
+    return RGB(c * level[0] / 256, c * level[1] / 256, c * level[2] / 256);
 }
 
 void Fill(SpectrumImage& image, COLORREF colour) {
@@ -76,13 +90,22 @@ AngleTable MakeAngles(int centreRow) {
 }
 
 void FillWheel(SpectrumImage& image, const AngleTable& angles, float phase, int c) {
-    std::array<COLORREF, 360> hues;
-    for (int hue = 0; hue < 360; ++hue) {
-        hues[hue] = HsvColour(hue, 255, c);
+    if (phase < 0.0f) {
+        // Rare (the visualizer keeps its phase from 0 to 360): the hue taken pixel by pixel.
+        for (size_t i = 0; i < angles.size(); ++i) {
+            image.pixels[i] = HsvColour(static_cast<int>(angles[i] + phase), 255, c);
+        }
+        return;
     }
+    // With an angle a from 0 to 359 and a phase of 0 or more, int(a + phase) is
+    // a + int(phase): every pixel's colour comes from a table of two turns.
+    std::array<COLORREF, 720> hues;
+    for (int hue = 0; hue < 360; ++hue) {
+        hues[hue] = hues[hue + 360] = HsvColour(hue, 255, c);
+    }
+    const int turn = static_cast<int>(phase) % 360;
     for (size_t i = 0; i < angles.size(); ++i) {
-        const int hue = static_cast<int>(angles[i] + phase);
-        image.pixels[i] = hues[((hue % 360) + 360) % 360];
+        image.pixels[i] = hues[angles[i] + turn];
     }
 }
 

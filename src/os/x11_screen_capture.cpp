@@ -62,8 +62,8 @@ xcb_render_fixed_t Fixed(double value) {
 
 }  // namespace
 
-X11ScreenCapture::X11ScreenCapture(std::string display, Shrinking shrinking)
-    : display_(std::move(display)), shrinking_(shrinking) {}
+X11ScreenCapture::X11ScreenCapture(std::string display, X11CaptureOptions options)
+    : display_(std::move(display)), options_(options) {}
 
 X11ScreenCapture::~X11ScreenCapture() {
     Close();
@@ -90,8 +90,8 @@ bool X11ScreenCapture::Open() {
     swapBytes_ = serverLittleEndian != (std::endian::native == std::endian::little);
 
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection_, &xcb_shm_id);
-    shmOffered_ = shm != nullptr && shm->present != 0;
-    shrinkOnServer_ = shrinking_ == Shrinking::OnServerWhereOffered && SetUpShrinking();
+    shmOffered_ = options_.sharedMemory && shm != nullptr && shm->present != 0;
+    shrinkOnServer_ = options_.shrinkOnServer && SetUpShrinking();
     if (!shrinkOnServer_ && !CheckDirectRootVisual()) {
         Close();
         return false;

@@ -1,5 +1,5 @@
 // Screen pictures from an X server: the root window with every window on it, in device
-// pixels. Where the server has the Render extension it shrinks the screen to 480 x 270 itself,
+// pixels. Where the server has the Render extension it shrinks the screen to 256 x 144 itself,
 // so only that little crosses to the program; otherwise the whole screen is read. Pictures come
 // through shared memory where the server offers it.
 //
@@ -15,16 +15,19 @@
 
 struct xcb_connection_t;
 
+// What the capture uses where the server offers it; both are on by default.
+struct X11CaptureOptions {
+    bool shrinkOnServer = true;
+    bool sharedMemory = true;
+};
+
 class X11ScreenCapture : public ScreenCapture {
 public:
-    static constexpr int kShrunkWidth = 480;
-    static constexpr int kShrunkHeight = 270;
-
-    enum class Shrinking { OnServerWhereOffered, Never };
+    static constexpr int kShrunkWidth = 256;
+    static constexpr int kShrunkHeight = 144;
 
     // `display` names the X display; empty takes $DISPLAY.
-    explicit X11ScreenCapture(std::string display = {},
-                              Shrinking shrinking = Shrinking::OnServerWhereOffered);
+    explicit X11ScreenCapture(std::string display = {}, X11CaptureOptions options = {});
     ~X11ScreenCapture() override;
     X11ScreenCapture(const X11ScreenCapture&) = delete;
     X11ScreenCapture& operator=(const X11ScreenCapture&) = delete;
@@ -45,7 +48,7 @@ private:
     bool ReadPixels(std::uint32_t drawable, int width, int height, ScreenImage& image);
 
     const std::string display_;
-    const Shrinking shrinking_;
+    const X11CaptureOptions options_;
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     bool swapBytes_ = false;

@@ -109,6 +109,10 @@ TEST(PatternRendererTest, ColourWheels) {
     EXPECT_EQ(wheel->At(128, 63), HsvColour(270, 255, 254));
     // The phase turns the wheel.
     EXPECT_EQ(Render(17, kFull, 30.5f)->At(138, 32), RGB(0, 127, 254));
+    // Phases beyond a turn, and below 0, give the hue of int(angle + phase).
+    EXPECT_EQ(Render(17, kFull, 400.5f)->At(138, 32), Render(17, kFull, 40.5f)->At(138, 32));
+    EXPECT_EQ(Render(17, kFull, -10.5f)->At(138, 32), HsvColour(169, 255, 254));
+    EXPECT_EQ(Render(17, kFull, -10.5f)->At(118, 32), HsvColour(-10, 255, 254));
     // Mode 18 turns around the bottom edge's middle, (128, 64).
     const auto low = Render(18, kFull, 0);
     EXPECT_EQ(low->At(128, 0), RGB(131, 254, 0));
