@@ -15,9 +15,9 @@ packages=(
     libx11-dev libxext-dev libxi-dev libxtst-dev libxkbcommon-dev xkb-data
     libxcb1-dev libxcb-shm0-dev libxcb-render0-dev
     # fonts staged into the program folder
-    fonts-open-sans fonts-dejavu-core
+    fonts-open-sans fonts-dejavu-core fonts-liberation2
     # real-window tests
-    xvfb xdotool x11-apps
+    xvfb xdotool x11-apps x11-xkb-utils xclip
     # the sound capture's tests: a private PulseAudio server with null sinks
     pulseaudio
     # the Debian package: built by CPack (dpkg-shlibdeps, file), checked by lintian,
