@@ -10,7 +10,7 @@ LightingPlan PlanFor(const LightingView& view) {
     // A mode with both bits streams the music, as the streaming pass does.
     const bool screen =
         view.lightPageShown && !music && (view.configFunc & kScreenLightFeature) != 0;
-    const bool firstFamily = view.deviceType < kSecondFamilyTypes;
+    const bool firstFamily = view.deviceType < kSecondFamilyFirstType;
     const bool streamed = view.devicePresent && view.windowVisible && firstFamily;
     LightingPlan plan;
     plan.visualizer = music && streamed;

@@ -25,8 +25,8 @@
 
 inline constexpr int kMusicLightFeature = 0x200;
 inline constexpr int kScreenLightFeature = 0x400;
-// Device types below this use the first report family.
-inline constexpr int kSecondFamilyTypes = 200;
+// The first device type of the second report family; types below it use the first.
+inline constexpr int kSecondFamilyFirstType = 200;
 
 struct LightingView {
     bool lightPageShown = false;

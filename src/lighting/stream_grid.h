@@ -1,10 +1,12 @@
 // The key grid that light streaming samples: which key sits in each cell of up to 8 rows and
-// 32 columns, with the rows and columns the layout uses. It is the layout's key grid handed
-// over as plain data, so the engines do not depend on how the key model keeps it.
+// 32 columns, with the rows and columns the layout uses. It is the key model's grid handed
+// over as plain data (From), so the engines keep no reference into the key model.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "keys/key_grid.h"
 
 struct StreamGrid {
     static constexpr int kRows = 8;
@@ -16,6 +18,8 @@ struct StreamGrid {
             row.fill(kNoKey);
         }
     }
+    // A copy of the key model's grid.
+    static StreamGrid From(const KeyGrid& grid);
 
     // A grid of 1 to 8 rows and 1 to 32 columns; any other size samples nothing.
     bool IsUsable() const {

@@ -31,6 +31,22 @@ TEST(GridMapsTest, PictureRowsAndColumns) {
     }
 }
 
+TEST(StreamGridTest, CopiesTheKeyModelsGrid) {
+    KeyGrid keys;
+    keys.SetSize(6, 21);
+    keys.Set(0, 0, 0x29);
+    keys.Set(5, 20, 0x4F);
+    const StreamGrid grid = StreamGrid::From(keys);
+    EXPECT_EQ(grid.rows, 6);
+    EXPECT_EQ(grid.columns, 21);
+    EXPECT_EQ(grid.cells[0][0], 0x29);
+    EXPECT_EQ(grid.cells[5][20], 0x4F);
+    EXPECT_EQ(grid.cells[5][19], StreamGrid::kNoKey);
+    // A layout's grid beyond 8 x 32 reads as none.
+    keys.SetSize(9, 21);
+    EXPECT_FALSE(StreamGrid::From(keys).IsUsable());
+}
+
 // A picture of vertical stripes, stripe i of `stripes` in colour 0x00RRGGBB = i + 1.
 struct StripedPicture {
     StripedPicture(int width, int height, int stripes)
