@@ -1,0 +1,358 @@
+// The main window's frame: its controls, their places, the connection state and the tab
+// switching they show.
+#include "app/keyboard_dlg.h"
+#include "app/registry_settings.h"
+#include "lumoui/controls/c_image_button.h"
+#include "lumoui/controls/m_picture.h"
+#include "lumoui/controls/m_text.h"
+#include "lumoui/core/c_area.h"
+#include "lumoui/core/manager.h"
+#include "lumoui/win/win_api.h"
+
+using LumoUI::MControl;
+using LumoUI::MControlFont;
+
+namespace {
+
+constexpr UINT kLeftBorderId = 31;
+constexpr UINT kTopBorderId = 32;
+constexpr UINT kRightBorderId = 33;
+constexpr UINT kBottomBorderId = 34;
+constexpr ARGB kTitleColour = 0xFFFFFFFF;
+constexpr ARGB kStatusColour = 0xFFC8C8C8;
+
+// The page layout of each tab item.
+struct TabPage {
+    int tabItem;
+    UINT layoutId;
+    int titleText;
+    const wchar_t* icon;
+};
+constexpr TabPage kTabPages[] = {
+    {0, 50, 0, nullptr},
+    {1, 51, 51, L"icon/icon_keyboard.png"},
+    {2, 53, 52, L"icon/icon_macro.png"},
+    {3, 52, 53, L"icon/icon_lightmode.png"},
+    {5, 54, 56, L"icon/icon_config.png"},
+};
+
+const TabPage* PageOfTab(int tabItem) {
+    for (const TabPage& page : kTabPages) {
+        if (page.tabItem == tabItem) {
+            return &page;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void KeyboardDlg::InitUI(CRect client) {
+    MDialog::InitUI(client);
+    BuildFrame(client);
+    for (const auto& page : pages_) {
+        page->Build(*this);
+    }
+}
+
+void KeyboardDlg::UISize(CRect client) {
+    MDialog::UISize(client);
+    PlaceFrame(client);
+    for (const auto& page : pages_) {
+        page->Place(client);
+    }
+}
+
+void KeyboardDlg::BuildFrame(CRect client) {
+    const LanguageTexts& texts = LanguageTexts::Instance();
+    const int w = client.Width();
+    if (auto* background = static_cast<LumoUI::MPicture*>(
+            CreateArea(L"MPicture", kBackgroundId, client, L"", 1, 1))) {
+        background->SetImage(L"main_bkg.png", 1);
+    }
+    for (const UINT id : {kLeftBorderId, kTopBorderId, kRightBorderId, kBottomBorderId}) {
+        if (auto* border =
+                static_cast<LumoUI::CArea*>(CreateArea(L"CArea", id, CRect(), L"", 1, 1))) {
+            border->SetTransparent(50, 50, 0xC8C8C8);
+        }
+    }
+    if (auto* caption = static_cast<LumoUI::MPicture*>(
+            CreateArea(L"MPicture", kCaptionId, CRect(1, 1, w - 1, 50), L"", 1, 1))) {
+        caption->SetImage(L"pic_caption.png", 1);
+    }
+    if (auto* title = static_cast<LumoUI::MText*>(CreateArea(
+            L"MText", kPageTitleId, CRect(w / 2 - 150, 10, w / 2 + 150, 40), L"", 1, 0))) {
+        title->SetAlignment(1, 4);
+        title->SetTextColor(kTitleColour);
+    }
+    const int closeTip = ReadRegistryInt(L"exit_mode") == kCloseExits ? 172 : 171;
+    const struct {
+        UINT id;
+        const wchar_t* image;
+        int tip;
+    } buttons[] = {{kCloseButtonId, L"main_sysbtn_close.png", closeTip},
+                   {kMinimiseButtonId, L"main_sysbtn_min.png", 2},
+                   {kWebsiteButtonId, L"main_sysbtn_website.png", 5}};
+    for (const auto& b : buttons) {
+        if (auto* button = static_cast<LumoUI::CImageButton*>(
+                CreateControl(L"CImageButton", b.id, CRect(), L"", 1, 1))) {
+            button->SetImage(b.image, 4);
+            button->SetTooltip(texts.GetText(b.tip).c_str());
+        }
+    }
+    if (auto* bar =
+            static_cast<LumoUI::CArea*>(CreateArea(L"CArea", kBarAreaId, CRect(), L"", 1, 1))) {
+        bar->SetTransparent(50, 50, 0x646464);
+    }
+    // The tab bar and the page layouts start hidden: the home page shows the device list.
+    CreateControl(L"MTabCtrl", kTabBarId, CRect(), L"", 0, 1);
+    for (const TabPage& page : kTabPages) {
+        CreateControl(L"MTabLayout", page.layoutId, CRect(), L"", page.tabItem == 0 ? 1 : 0, 1);
+    }
+    if (auto* status = static_cast<LumoUI::MText*>(
+            CreateControl(L"MText", kStatusTitleId, CRect(),
+                          texts.GetText(kKeyboardPresentText).c_str(), 1, 0))) {
+        status->SetAlignment(1, 4);
+        status->SetFontWidth(18);
+        status->SetTextColor(kStatusColour);
+    }
+    CreateControl(L"CDeviceCtrl", kDeviceListId, CRect(), L"", 1, 1);
+    if (auto* version = static_cast<LumoUI::MText*>(
+            CreateControl(L"MText", kVersionTextId, CRect(), L"", 1, 0))) {
+        version->SetTextColor(kStatusColour);
+        version->SetAlignment(0, 4);
+    }
+    if (auto* legal = static_cast<LumoUI::MText*>(
+            CreateControl(L"MText", kLegalTextId, CRect(), L"", 1, 0))) {
+        legal->SetTextColor(kStatusColour);
+        legal->SetAlignment(1, 4);
+    }
+}
+
+void KeyboardDlg::PlaceFrame(CRect client) {
+    const int w = client.Width();
+    const int h = client.Height();
+    const auto place = [this](UINT id, CRect rect) {
+        if (MControl* control = GetControl(id)) {
+            control->SetControlRect(rect);
+        }
+    };
+    place(kBackgroundId, CRect(0, 0, w, h));
+    place(kLeftBorderId, CRect(0, 0, 1, h));
+    place(kRightBorderId, CRect(w - 1, 0, w, h));
+    place(kTopBorderId, CRect(0, 0, w, 1));
+    place(kBottomBorderId, CRect(0, h - 1, w, h));
+    place(kCaptionId, CRect(1, 1, w - 1, 50));
+    place(kPageTitleId, CRect(w / 2 - 150, 10, w / 2 + 150, 40));
+    place(kCloseButtonId, CRect(w - 50, 20, w - 20, 50));
+    place(kMinimiseButtonId, CRect(w - 100, 20, w - 70, 50));
+    place(kWebsiteButtonId, CRect(w - 150, 20, w - 120, 50));
+    place(kBarAreaId, CRect(1, 50, 76, h - 1));
+    place(kTabBarId, CRect(1, 60, 79, h - 10));
+    for (const TabPage& page : kTabPages) {
+        place(page.layoutId, CRect(80, 50, w - 1, h - 1));
+    }
+    const int statusLeft = (w - 360) / 2;
+    place(kStatusTitleId, CRect(statusLeft, 280, statusLeft + 372, 318));
+    place(kDeviceListId, CRect(statusLeft, 318, statusLeft + 372, 580));
+    place(kVersionTextId, CRect(10, h - 40, 170, h - 5));
+    place(kLegalTextId, CRect(w / 2 - 350, h - 40, w / 2 + 350, h - 5));
+}
+
+// --- connection state and pages ---
+
+void KeyboardDlg::ShowConnection(const ConnectionView& view) {
+    statusText_ = view.statusText;
+    if (auto* status = dynamic_cast<MControlFont*>(GetControl(kStatusTitleId))) {
+        status->SetTitle(LanguageTexts::Instance().GetText(view.statusText).c_str());
+    }
+    if (view.pagesShown) {
+        ShowPages(true);
+        SelectTab(FirstPageTab(layouts_.Model()->pageMask));
+    } else {
+        SelectTab(0);
+        ShowPages(false);
+        SetPageTitle(0, nullptr);
+    }
+    RequestLightingView();
+}
+
+void KeyboardDlg::ShowPages(bool shown) {
+    if (MControl* bar = GetControl(kTabBarId)) {
+        bar->SetVisible(shown ? 1 : 0);
+    }
+    pagesShown_ = shown;
+    for (const TabPage& page : kTabPages) {
+        if (MControl* layout = GetControl(page.layoutId)) {
+            layout->SetVisible(shown && page.tabItem == currentTab_ ? 1 : 0);
+        }
+    }
+}
+
+void KeyboardDlg::SelectTab(int tabItem) {
+    if (PageOfTab(tabItem) == nullptr) {
+        return;
+    }
+    OnTabSwitched(tabItem);
+}
+
+void KeyboardDlg::OnTabSwitched(int tabItem) {
+    const TabPage* page = PageOfTab(tabItem);
+    if (page == nullptr) {
+        return;
+    }
+    currentTab_ = tabItem;
+    if (tabItem == 0) {
+        ShowPages(false);
+        SetPageTitle(0, nullptr);
+    } else {
+        for (const TabPage& other : kTabPages) {
+            if (MControl* layout = GetControl(other.layoutId)) {
+                layout->SetVisible(pagesShown_ && other.tabItem == tabItem ? 1 : 0);
+            }
+        }
+        SetPageTitle(page->titleText, page->icon);
+    }
+    for (const auto& each : pages_) {
+        each->OnTabChanged(tabItem);
+    }
+    RequestLightingView();
+}
+
+void KeyboardDlg::SetPageTitle(int text, const wchar_t* icon) {
+    pageTitleText_ = text;
+    auto* title = dynamic_cast<MControlFont*>(GetControl(kPageTitleId));
+    if (title == nullptr) {
+        return;
+    }
+    title->SetTitle(text != 0 ? LanguageTexts::Instance().GetText(text).c_str() : L"");
+    if (icon != nullptr) {
+        title->SetImage(icon, 1);
+    } else {
+        title->SetImage(L"", 0);
+    }
+}
+
+void KeyboardDlg::ReloadFrameTexts() {
+    const LanguageTexts& texts = LanguageTexts::Instance();
+    if (auto* status = dynamic_cast<MControlFont*>(GetControl(kStatusTitleId))) {
+        status->SetTitle(texts.GetText(statusText_).c_str());
+    }
+    if (auto* title = dynamic_cast<MControlFont*>(GetControl(kPageTitleId))) {
+        title->SetTitle(pageTitleText_ != 0 ? texts.GetText(pageTitleText_).c_str() : L"");
+    }
+    UpdateCloseTooltip();
+    for (const auto& [id, tip] :
+         {std::pair{kMinimiseButtonId, 2}, std::pair{kWebsiteButtonId, 5}}) {
+        if (MControl* button = GetControl(id)) {
+            button->SetTooltip(texts.GetText(tip).c_str());
+        }
+    }
+    tray_.SetMenu({{kTrayMenuSettings, texts.GetText(10)}, {kTrayMenuExit, texts.GetText(11)}});
+}
+
+void KeyboardDlg::UpdateCloseTooltip() {
+    const int tip = ReadRegistryInt(L"exit_mode") == kCloseExits ? 172 : 171;
+    if (MControl* button = GetControl(kCloseButtonId)) {
+        button->SetTooltip(LanguageTexts::Instance().GetText(tip).c_str());
+    }
+}
+
+// --- notifications of the frame's controls ---
+
+LRESULT KeyboardDlg::OnMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) {
+    switch (id) {
+        case kCloseButtonId:
+            if (code == MN_CLICKED) {
+                OnCloseButton();
+            }
+            return 0;
+        case kMinimiseButtonId:
+            if (code == MN_CLICKED) {
+                OnMinimize();
+            }
+            return 0;
+        case kWebsiteButtonId:
+            if (code == MN_CLICKED) {
+                OpenWebAddress(catalogue_.facts.websiteUrl);
+            }
+            return 0;
+        case kStoreButtonId:
+            if (code == MN_CLICKED) {
+                OpenWebAddress(catalogue_.facts.storeUrl);
+            }
+            return 0;
+        case kTabBarId:
+            if (code == MN_CLICKED) {
+                OnTabSwitched(static_cast<int>(wparam));
+            }
+            return 0;
+        case kDeviceListId:
+            if (code == MN_PRESSED) {
+                OnDeviceListClicked();
+            }
+            return 0;
+        default:
+            break;
+    }
+    for (const auto& page : pages_) {
+        if (page->OnControlMessage(id, code, wparam, lparam)) {
+            break;
+        }
+    }
+    return 0;
+}
+
+void KeyboardDlg::OnDeviceListClicked() {
+    ShowPages(true);
+    const int type = deviceType_;
+    const bool wireless = connectionMode_ == 1 || connectionMode_ == 2;
+    SelectTab(type > 200 && type <= 299 && wireless ? 3 : 1);
+    const int clicked = ClickedDeviceType();
+    if (clicked == 0 || clicked == deviceType_) {
+        return;
+    }
+    selectedType_ = clicked;
+    QueueCommand(CMD_SELECT_DEVICE);
+}
+
+void KeyboardDlg::OpenWebAddress(const CString& address) {
+    if (const std::optional<std::string> target = WebAddressToOpen(address, false)) {
+        opener_->Open(*target);
+    }
+}
+
+// --- what the lighting engines run ---
+
+void KeyboardDlg::RequestLightingView() {
+    PostMessageW(kLightingViewMessage, 0, 0);
+}
+
+void KeyboardDlg::ApplyLightingView() {
+    if (inTeardown_) {
+        return;
+    }
+    const HWND hwnd = GetSafeHwnd();
+    windowShown_ = ::IsWindowVisible(hwnd) != 0 && ::IsIconic(hwnd) == 0;
+    const std::shared_ptr<const KeyModel> model = layouts_.Model();
+    LightingView view;
+    view.lightPageShown = pagesShown_ && currentTab_ == 3;
+    view.configFunc = lightConfig_;
+    view.windowVisible = windowShown_;
+    view.devicePresent = devicePresent_;
+    view.deviceType = deviceType_;
+    view.gridColumns = model->grid.ColumnCount();
+    view.gridRows = model->grid.RowCount();
+    if (lighting_ != nullptr && !(view == lightingView_)) {
+        lighting_->Apply(view);
+    }
+    lightingView_ = view;
+    if (ShouldStream()) {
+        Wake();
+    }
+}
+
+int KeyboardDlg::ClickedDeviceType() const {
+    // The device list reports the row pressed; its rows are the catalogue's keyboards.
+    return 0;
+}
