@@ -150,8 +150,8 @@ void KeyboardDlg::RefreshDevices() {
     const ConnectionView view = DecideConnection(refresh);
     RunOnWindowThread([&] { ShowConnection(view); });
     if (view.keyboardReady) {
-        QueueCommand(CMD_CHECK_FIRMWARE_UPDATE);
-        QueueCommand(CMD_WRITE_ALL);
+        queue_.AppendOnce(CMD_CHECK_FIRMWARE_UPDATE);
+        queue_.AppendOnce(CMD_WRITE_ALL);
     }
 }
 

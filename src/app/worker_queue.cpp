@@ -19,6 +19,17 @@ void WorkerQueue::Append(int command) {
     }
 }
 
+void WorkerQueue::AppendOnce(int command) {
+    {
+        const std::lock_guard guard(lock_);
+        if (commands_.size() > 1 &&
+            std::find(commands_.begin() + 1, commands_.end(), command) != commands_.end()) {
+            return;
+        }
+    }
+    Append(command);
+}
+
 bool WorkerQueue::Front(int& command) const {
     const std::lock_guard guard(lock_);
     if (commands_.empty()) {

@@ -13,6 +13,9 @@ public:
     void SetWakeHandler(std::function<void()> wake);
 
     void Append(int command);
+    // Appends unless the same command already waits behind the first one (which may be
+    // running): two refreshes in a row write the keyboard once.
+    void AppendOnce(int command);
     // The first command, kept in the queue while it runs; false when the queue is empty.
     bool Front(int& command) const;
     // Removes the first command; false when the queue was empty.

@@ -1,0 +1,237 @@
+// The main window's lifecycle with simulated keyboards: what the user sees after each device
+// refresh, what reaches the keyboard, and how the window behaves while the worker writes.
+#include "app/main_window_fixture.h"
+#include "device/sim/simulated_keyboard_identity.h"
+#include "keys/key_function_plan.h"
+
+namespace mainwindow {
+namespace {
+
+constexpr auto kWait = std::chrono::seconds(10);
+
+TEST_F(MainWindowTest, WithoutAKeyboardTheHomePageSaysSoAndTheUpdateCheckStillRuns) {
+    Open();
+    EXPECT_EQ(Text(KeyboardDlg::kStatusTitleId), Language(61));
+    EXPECT_FALSE(window->IsDevicePresent());
+    EXPECT_EQ(window->CurrentTab(), 0);
+    EXPECT_EQ(Text(KeyboardDlg::kPageTitleId), L"");
+    EXPECT_TRUE(server.WaitForRequest("/program/version", kWait));
+    // Only the refresh ran: nothing was queued for a keyboard.
+    EXPECT_TRUE(window->IsQueueEmpty());
+}
+
+TEST_F(MainWindowTest, AKeyboardPluggedInLaterIsOpenedShownAndWrittenFromItsDatabase) {
+    const auto keyboard = backend->AddKeyboard(SimulatedK201(0), false);
+    Open();
+    ASSERT_EQ(Text(KeyboardDlg::kStatusTitleId), Language(61));
+
+    keyboard->PlugIn();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(window->IsDevicePresent());
+    EXPECT_EQ(window->ConnectionMode(), 0);
+    EXPECT_EQ(Text(KeyboardDlg::kStatusTitleId), Language(60));
+    EXPECT_EQ(window->CurrentTab(), 1);
+    EXPECT_EQ(Text(KeyboardDlg::kPageTitleId), Language(51));
+    // The firmware check asked the keyboard for its version; the full write read its slot
+    // table and wrote its light.
+    const SimulatedKeyboardState state = keyboard->State();
+    EXPECT_EQ(state.firmwareVersionRequests, 1);
+    EXPECT_EQ(state.slotTableRequests, 1);
+    EXPECT_EQ(keys->Applied(), std::vector<int>{1});
+}
+
+TEST_F(MainWindowTest, AWirelessLinkWithoutACataloguedRecordCountsAsNoKeyboard) {
+    // Two modes share the ids: the keyboard's product string matches only the one without a
+    // product name, and that one is the other wireless link.
+    std::string config = ReadText(program / "config.xml");
+    const std::string k201 = "<keyboard name=\"Brimlow K201\"";
+    config.insert(config.find(k201),
+                  "<keyboard name=\"Odd\" device_type=\"201\" device_info=\"brimlow_k201\">"
+                  "<mode value=\"1\" vid=\"1A2B\" pid=\"3C77\" product_name=\"Odd One\"/>"
+                  "<mode value=\"2\" vid=\"1A2B\" pid=\"3C77\"/></keyboard>");
+    program.WriteFile("config.xml", config);
+    SimulatedKeyboardIdentity odd = SimulatedK201(1);
+    odd.productId = 0x3C77;
+    odd.product = L"Odd Two";
+    const auto keyboard = backend->AddKeyboard(odd);
+    Open();
+    EXPECT_TRUE(window->IsDevicePresent());
+    EXPECT_FALSE(window->IsCatalogueDeviceConnected());
+    EXPECT_EQ(window->ConnectionMode(), 1);
+    EXPECT_EQ(Text(KeyboardDlg::kStatusTitleId), Language(61));
+    EXPECT_EQ(window->CurrentTab(), 0);
+    EXPECT_EQ(keyboard->State().slotTableRequests, 0) << "nothing is written";
+}
+
+TEST_F(MainWindowTest, TheWindowTakesNoClickWhileTheWorkerWrites) {
+    auto gate = std::make_shared<GateSleeper>(sleeper);
+    HidDeviceManager gated(backend, gate);
+    // The window goes before the manager it uses, with the worker let go.
+    const std::shared_ptr<void> release(nullptr, [&](void*) {
+        gate->Open();
+        window.reset();
+    });
+    backend->AddKeyboard(SimulatedK201(0));
+    MainWindowEnvironment environment = Environment();
+    environment.devices = &gated;
+    Open(std::move(environment));
+    ASSERT_TRUE(window->IsDevicePresent());
+
+    // The light write holds in its pause after the report.
+    gate->Close(std::chrono::milliseconds(100));
+    // The queued command wakes the worker at once; advancing time would wait for it.
+    window->QueueCommand(CMD_WRITE_LIGHT);
+    ASSERT_TRUE(gate->WaitUntilHeld());
+    EXPECT_FALSE(window->IsWindowEnabled());
+    ClickClient(1280 - 135, 35);  // the website button
+    EXPECT_TRUE(opener->Opened().empty());
+
+    gate->Open();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(window->IsWindowEnabled());
+    ClickClient(1280 - 135, 35);
+    EXPECT_EQ(opener->Opened(), std::vector<std::string>{"https://brimlow.example/"});
+}
+
+TEST_F(MainWindowTest, ARemovalOfAKeyboardThatWasNotConnectedChangesNothing) {
+    backend->AddKeyboard(SimulatedK201(0));
+    Open();
+    const uint64_t steps = window->Steps();
+    // The K102 was never marked connected.
+    watch->Send(DeviceChange::Removal, LR"(\\?\HID#VID_1A2B&PID_3C5A&MI_02#7&1&0000)");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(window->Steps(), steps) << "no refresh";
+    EXPECT_EQ(window->DeviceType(), 201);
+    EXPECT_EQ(Text(KeyboardDlg::kStatusTitleId), Language(60));
+}
+
+TEST_F(MainWindowTest, TheDeviceFollowsTheKeyboardFromOneReportFamilyToTheOther) {
+    const auto k201 = backend->AddKeyboard(SimulatedK201(0));
+    const auto k102 = backend->AddKeyboard(SimulatedK102(), false);
+    Open();
+    EXPECT_EQ(window->DeviceType(), 201);
+    EXPECT_EQ(window->Layouts().Model()->layoutName, L"brimlow_k201");
+    EXPECT_NE(database.Path().find("Brimlow K201_data_v1.db"), std::string::npos);
+    EXPECT_EQ(k201->State().slotTableRequests, 1) << "second-family key write";
+
+    k201->Unplug();
+    k102->PlugIn();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(window->DeviceType(), 102);
+    EXPECT_EQ(window->Layouts().Model()->layoutName, L"brimlow_k102");
+    EXPECT_NE(database.Path().find("Brimlow K102_data_v1.db"), std::string::npos);
+    EXPECT_EQ(Text(KeyboardDlg::kStatusTitleId), Language(60));
+    const SimulatedKeyboardState state = k102->State();
+    EXPECT_EQ(state.keyTableReports, 4) << "one first-family key table for both notifications";
+    EXPECT_EQ(state.slotTableRequests, 0);
+    EXPECT_EQ(state.unknownReports, 0);
+
+    // Back to the K201: its own layout and database again.
+    k102->Unplug();
+    k201->PlugIn();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(window->DeviceType(), 201);
+    EXPECT_NE(database.Path().find("Brimlow K201_data_v1.db"), std::string::npos);
+    EXPECT_EQ(k201->State().slotTableRequests, 2);
+}
+
+TEST_F(MainWindowTest, CommandsWithoutAKeyboardAreDroppedUnrun) {
+    Open();
+    for (const int command : {CMD_WRITE_KEYS, CMD_WRITE_LIGHT, CMD_FACTORY_RESET, CMD_WRITE_ALL}) {
+        window->QueueCommand(command);
+    }
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(keys->Applied().empty()) << "the full write never ran";
+    EXPECT_TRUE(window->IsWindowEnabled());
+}
+
+TEST_F(MainWindowTest, SwitchingProfilesWritesTheKeyboardAndArmsTheKeys) {
+    const auto keyboard = backend->AddKeyboard(SimulatedK201(0));
+    Open();
+    const int second = database.InsertProfile({0, L"Second", 0, L"", 0});
+    ASSERT_GT(second, 0);
+    KeyAssignment remap;
+    remap.profile = second;
+    remap.key_code = 0x04;
+    remap.macro_type = 2;
+    remap.macro_value = 0x05;
+    ASSERT_GT(database.SaveKeyAssignment(remap), 0);
+    LightModeRecord light;
+    light.profile = second;
+    light.mode = 3;
+    light.brightness = 4;
+    light.speed = 2;
+    ASSERT_GT(database.InsertLightMode(light), 0);
+    ASSERT_TRUE(database.SetActiveLightMode(second, 3));
+
+    const int lightWrites = keyboard->State().lightEffectReports;
+    EXPECT_FALSE(window->SwitchProfile(9999)) << "no such profile";
+    ASSERT_TRUE(window->SwitchProfile(second));
+    EXPECT_EQ(window->CurrentProfile(), second);
+    EXPECT_EQ(database.GetActiveProfile(), second);
+    EXPECT_EQ(keys->Applied().back(), second);
+    ASSERT_TRUE(Settle());
+    const SimulatedKeyboardState state = keyboard->State();
+    EXPECT_EQ(state.slotTableRequests, 2) << "the key write of the new profile";
+    EXPECT_EQ(state.lightEffectReports, lightWrites + 1);
+    ASSERT_TRUE(state.lightEffect.has_value());
+    EXPECT_EQ(state.lightEffect->modeIndex, 2);
+    ASSERT_EQ(state.functionSlots.count(1), 1u);
+    EXPECT_EQ(state.functionSlots.at(1).keyCode, 0x04);
+    EXPECT_EQ(state.functionSlots.at(1).usage, 0x05);
+}
+
+TEST_F(MainWindowTest, KeyFunctionsOfTheWindowOpenTypeAndSwitch) {
+    backend->AddKeyboard(SimulatedK201(0));
+    Open();
+    const int second = database.InsertProfile({0, L"Second", 0, L"", 0});
+    const struct {
+        int type;
+        const wchar_t* parameter;
+    } functions[] = {{8, L"/usr/share/doc"},      {8, L"relative/path"},
+                     {9, L"example.org/page"},    {9, L"https://www.example.org/"},
+                     {9, L"javascript:alert(1)"}, {10, L"Hello"},
+                     {11, L"999"},                {11, std::to_wstring(second).c_str()}};
+    std::vector<int> ids;
+    std::vector<CString> texts;
+    for (const auto& f : functions) {
+        texts.emplace_back(f.parameter);
+        ids.push_back(database.InsertKeyParameter(L"", texts.back(), f.type));
+        ASSERT_GT(ids.back(), 0);
+    }
+    for (const int id : ids) {
+        PostMessageW(Hwnd(), kKeyFunctionMessage, 0, id);
+    }
+    PostMessageW(Hwnd(), kKeyFunctionMessage, 0, 77777);  // no such row: nothing
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_EQ(opener->Opened(),
+              (std::vector<std::string>{"/usr/share/doc", "http://www.example.org/page",
+                                        "https://www.example.org/"}));
+    EXPECT_EQ(keys->typed, std::vector<CString>{L"Hello"});
+    EXPECT_EQ(window->CurrentProfile(), second);
+}
+
+TEST_F(MainWindowTest, AQueuedMacroWakesTheWorkerAndPlays) {
+    Open();
+    const uint64_t steps = window->Steps();
+    keys->QueueMacro(7);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(keys->played, std::vector<int>{7});
+    EXPECT_EQ(window->Steps(), steps + 1);
+}
+
+TEST_F(MainWindowTest, AnIdleWorkerDoesNotWake) {
+    for (const bool keyboard : {false, true}) {
+        if (keyboard) {
+            backend->AddKeyboard(SimulatedK201(0));
+        }
+        Open();
+        const uint64_t wakeups = window->Wakeups();
+        display->AdvanceTime(60000);
+        EXPECT_EQ(window->Wakeups(), wakeups) << "keyboard " << keyboard;
+        window.reset();
+    }
+}
+
+}  // namespace
+}  // namespace mainwindow
