@@ -180,9 +180,11 @@ void SoftwareKeyFunctions::PlayMacro(DeviceDatabase& database, int macroId) {
         device_.ReleaseAll();
     };
     if (plan.passes == kPlayUntilStopped) {
-        while (!stop_.load()) {
+        // The flag is tested after every event, so a macro stopped before it began still
+        // plays its first event.
+        do {
             playPass(true);
-        }
+        } while (!stop_.load());
     } else {
         for (int pass = 0; pass < plan.passes; ++pass) {
             playPass(false);

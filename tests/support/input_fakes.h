@@ -72,6 +72,11 @@ public:
         std::vector<InputEvent> events;
         decoder_.Decode(report, events);
         Apply(held_, events);
+        for (const InputEvent& e : events) {
+            if (e.type == EV_KEY) {
+                keys_.push_back(e);
+            }
+        }
         return true;
     }
 
@@ -90,6 +95,12 @@ public:
     void ClearReports() {
         std::lock_guard guard(lock_);
         reports_.clear();
+        keys_.clear();
+    }
+    // The key and button events the reports made, in order.
+    std::vector<InputEvent> KeyEvents() const {
+        std::lock_guard guard(lock_);
+        return keys_;
     }
     // The Linux keys and buttons the system sees held down through the device.
     std::set<int> Held() const {
@@ -108,6 +119,7 @@ private:
     bool failNextWrite_ = false;
     int creations_ = 0;
     std::vector<Report> reports_;
+    std::vector<InputEvent> keys_;
     UinputReportDecoder decoder_;
     std::set<int> held_;
 };
@@ -124,6 +136,17 @@ public:
         count_ += events.size();
         changed_.notify_all();
         return true;
+    }
+    void TakeLightChanges(std::vector<InputEvent>& events) override {
+        std::lock_guard guard(lock_);
+        events.insert(events.end(), lights_.begin(), lights_.end());
+        lights_.clear();
+    }
+
+    // The desktop set the keyboard lights on the device.
+    void SetLights(std::vector<InputEvent> lights) {
+        std::lock_guard guard(lock_);
+        lights_ = std::move(lights);
     }
     std::vector<InputEvent> Events() const {
         std::lock_guard guard(lock_);
@@ -154,6 +177,7 @@ private:
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::vector<InputEvent> events_;
+    std::vector<InputEvent> lights_;
     std::set<int> held_;
     std::size_t count_ = 0;
     bool keep_ = true;
@@ -249,11 +273,6 @@ public:
         std::unique_lock lock(lock_);
         return changed_.wait_for(lock, std::chrono::seconds(5),
                                  [&] { return !has_pending_ && enteredAfter_ == taken_; });
-    }
-    // Waits until the grab has ended.
-    bool WaitReleased() {
-        std::unique_lock lock(lock_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return !grabbed_; });
     }
     bool Grabbed() const {
         std::lock_guard guard(lock_);
