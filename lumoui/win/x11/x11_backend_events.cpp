@@ -54,6 +54,9 @@ void X11Backend::HandleEvent(XEvent& event) {
     if (event.type == MotionNotify) {
         SkipStaleMotion(display_, event);
     }
+    if (clipboard_->HandleEvent(event)) {
+        return;
+    }
     Deferred after;
     {
         std::lock_guard guard(lock_);
@@ -94,6 +97,13 @@ void X11Backend::HandleEvent(XEvent& event) {
                     XGetEventData(display_, &event.xcookie)) {
                     HandleRawKey(event.xcookie, after);
                     XFreeEventData(display_, &event.xcookie);
+                }
+                break;
+            case MappingNotify:
+                // Another keyboard layout (setxkbmap, a layout switch): keys are looked up in
+                // the new one from now on.
+                if (event.xmapping.request != MappingPointer) {
+                    XRefreshKeyboardMapping(&event.xmapping);
                 }
                 break;
             case ClientMessage: {
@@ -217,9 +227,13 @@ void X11Backend::HandleKeyLocked(XKeyEvent& key, Deferred& after) {
     const bool down = key.type == KeyPress;
     KeySym typed = NoSymbol;
     UINT vk = VirtualKeyOf(key, typed);
-    const wchar_t character = down ? CharacterFromKeysym(typed, (key.state & ControlMask) != 0,
-                                                         (key.state & Mod1Mask) != 0)
-                                   : 0;
+    const bool ctrl = (key.state & ControlMask) != 0;
+    wchar_t character = down ? CharacterFromKeysym(typed, ctrl, (key.state & Mod1Mask) != 0) : 0;
+    if (down && !ctrl) {
+        // Dead keys and compose sequences: a key that starts or continues one types nothing,
+        // the key that completes it types the composed character.
+        character = compose_.Feed(typed, character);
+    }
     if (vk == 0 && character != 0) {
         vk = VK_PACKET;  // a key that only types a character
     }
@@ -272,6 +286,7 @@ void X11Backend::HandleFocusLocked(const XFocusChangeEvent& focus, Deferred& aft
     if (w == nullptr || !w->IsManaged() || !w->mapped) {
         return;  // a window the window system hid or destroyed has handed activation on
     }
+    compose_.Reset();
     if (focus.type == FocusIn) {
         after.push_back([this, hwnd] {
             // The focus we asked for, or that of a pop-up's owner, changes nothing.
