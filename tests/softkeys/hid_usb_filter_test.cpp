@@ -77,11 +77,12 @@ protected:
         return keys;
     }
 
+    // The filter goes first: its monitor reports what was held to the callback as it ends.
     std::shared_ptr<FakePassThrough> sink_ = std::make_shared<FakePassThrough>();
-    FakeKeySource* source_ = nullptr;
-    std::unique_ptr<HidUsbFilter> filter_;
     std::mutex lock_;
     std::vector<Dispatched> dispatched_;
+    FakeKeySource* source_ = nullptr;
+    std::unique_ptr<HidUsbFilter> filter_;
 };
 
 TEST_F(HidUsbFilterTest, PassesOnWhatIsNotInTheTableAndCarriesOutWhatIs) {

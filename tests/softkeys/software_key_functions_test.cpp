@@ -134,10 +134,10 @@ protected:
     std::shared_ptr<ScriptedSleeper> sleeper_ = std::make_shared<ScriptedSleeper>();
     VHidev device_{sink_, sleeper_};
     std::shared_ptr<FakePassThrough> passThrough_ = std::make_shared<FakePassThrough>();
+    std::atomic<int> queuedSignals_{0};
     FakeKeySource* source_ = nullptr;
     std::unique_ptr<HidUsbFilter> filter_;
     std::unique_ptr<SoftwareKeyFunctions> functions_;
-    std::atomic<int> queuedSignals_{0};
 };
 
 InputEvent Down(int key) {
