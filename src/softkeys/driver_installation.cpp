@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "os/run_and_wait.h"
+#include "os/child_process.h"
 
 PkexecRulesInstaller::PkexecRulesInstaller(std::string programFolder)
     : programFolder_(std::move(programFolder)) {}
@@ -13,8 +13,9 @@ bool PkexecRulesInstaller::Available() const {
 }
 
 bool PkexecRulesInstaller::Install() {
-    int exitCode = -1;
-    return RunAndWait("pkexec", {programFolder_ + kRulesInstaller}, &exitCode) && exitCode == 0;
+    const ChildProcessResult run =
+        RunChildProcess({"pkexec", programFolder_ + kRulesInstaller}, std::stop_token());
+    return run.started && run.exitCode == 0;
 }
 
 bool PrepareSoftwareFunctions(VHidev& device, const HidUsbFilter& filter,
