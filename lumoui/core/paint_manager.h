@@ -206,6 +206,10 @@ public:
     // Per-pixel alpha: the window is presented with UpdateLayeredWindow.
     void SetLayeredWindow(int on) { layered_ = on != 0; }
     bool IsLayered() const { return layered_; }
+    // Rounded corners of `radius` pixels: a layered window shows nothing outside them; 0
+    // keeps the corners square.
+    void SetCornerRadius(int radius) { cornerRadius_ = radius; }
+    int GetCornerRadius() const { return cornerRadius_; }
     // A press on no control drags the whole window (on by default).
     void EnableWndDrag(int on) { wndDrag_ = on != 0; }
     bool IsWndDragEnabled() const { return wndDrag_; }
@@ -329,6 +333,7 @@ private:
     CSize maxSize_;
     CSize minSize_;
     bool layered_ = false;
+    int cornerRadius_ = 0;
     bool tracking_ = false;
     bool dragArmed_ = false;
     bool buttonHeld_ = false;
