@@ -493,7 +493,9 @@ void MTabCtrl::DrawHorizontal(HDC& dc) {
                 if (!item.visible || !item.image) {
                     continue;
                 }
-                const int frame = row == 1 && item.count > 1 ? 1 : 0;
+                // Normal, hover and (where the strip has it) selected frames, so that the
+                // selected tab shows.
+                const int frame = std::min(row, item.count - 1);
                 const CRect source(frame * item.frameWidth, 0, (frame + 1) * item.frameWidth,
                                    item.imageHeight);
                 const CPoint at(

@@ -1,6 +1,7 @@
 #include "lumoui/controls/menu_item.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "lumoui/core/control_factory.h"
 #include "lumoui/core/m_render.h"
@@ -133,6 +134,17 @@ void MenuItem::DrawSlice(Graphics& graphics, int slice, int width, int height) {
     graphics.SetTextRenderingHint(renderingHint_);
     graphics.DrawString(title_, Font(*family, static_cast<float>(fontSize_), fontStyle_),
                         RectF(CRect(kIconColumn, 0, width, height)), format, titleColor);
+}
+
+int MenuItem::TitleWidth(const FontFamily& family, int size, int style, const CString& title) {
+    const Font font(family, static_cast<float>(size), style);
+    const StringFormat format(StringFormatFlagsNoWrap | StringFormatFlagsMeasureTrailingSpaces);
+    Bitmap scratch(1, 1);
+    Graphics graphics(scratch);
+    graphics.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
+    const RectF drawn = graphics.MeasureString(title, font, RectF(), format);
+    const int advance = static_cast<int>(std::ceil(drawn.X + drawn.Width));
+    return std::max(advance, MRender::GetTextBounds(font, format, title).cx);
 }
 
 bool MenuItem::ShowState(int state) {

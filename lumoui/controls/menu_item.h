@@ -64,6 +64,10 @@ public:
     void SetHoverImage(const CString& path);
     void SetCheckImage(const CString& path);
     void SetRowValue(int value) { rowValue_ = value; }
+
+    // The width a row's title takes as rows draw it: the larger of its outline's width and
+    // the width its hinted glyphs advance, in whole pixels.
+    static int TitleWidth(const FontFamily& family, int size, int style, const CString& title);
     int GetRowValue() const { return rowValue_; }
 
 private:

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "lumoui/controls/popup_placement.h"
-#include "lumoui/core/m_render.h"
 #include "lumoui/core/manager.h"
 #include "lumoui/core/notifications.h"
 #include "lumoui/win/win_api.h"
@@ -81,13 +80,8 @@ void MenuWnd::FitTitle(const CString& title) {
     if (!family) {
         return;
     }
-    StringFormat format(StringFormatFlagsNoWrap | StringFormatFlagsMeasureTrailingSpaces);
-    format.SetAlignment(StringAlignmentNear);
-    const CSize bounds = MRender::GetTextBounds(
-        Font(*family, static_cast<float>(fontSize_), fontStyle_), format, title);
-    // A row spans the menu less 2 pixels each side, and its title starts after the icon
-    // column: the whole title fits with the left margin to spare at its end.
-    const int needed = bounds.cx + MenuItem::kIconColumn + leftMargin_ + 4;
+    const int needed = MenuItem::TitleWidth(*family, fontSize_, fontStyle_, title) +
+                       MenuItem::kIconColumn + leftMargin_ + 4;
     if (needed > width_) {
         width_ = needed;
     }

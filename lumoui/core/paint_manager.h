@@ -24,6 +24,7 @@
 
 #include "lumoui/base/colors.h"
 #include "lumoui/base/cstring.h"
+#include "lumoui/core/air_bladder_types.h"
 #include "lumoui/core/font_registry.h"
 #include "lumoui/core/image_cache.h"
 #include "lumoui/core/m_control.h"
@@ -176,6 +177,16 @@ public:
     void ShowCaret(int show);
     MControl* GetCurrentCaretObject() const { return caret_.GetOwner(); }
     const ToolkitCaret& GetCaret() const { return caret_; }
+
+    // --- speech bubble ---
+    // The window's speech bubble (made on first use, owned by the window) with `text` at the
+    // screen point (x, y), placed by `mode`; 0 without a window.
+    int SetAirBladderMsg(const wchar_t* text, int x, int y, AIRBLADDER_TYPE type,
+                         AIRBLADDER_MODE mode);
+    // Shows or hides it (hiding with a control identifier only when that control showed it);
+    // 0 before the bubble exists.
+    int ShowAirBladder(int show, UINT ownerId);
+    MWindow* GetAirBladder() const { return airBladder_.get(); }
 
     // --- focus and hover ---
     MControl* GetFocusControl() const { return focus_; }
@@ -342,6 +353,7 @@ private:
     MControl* hover_ = nullptr;
     MControl* focus_ = nullptr;
     std::unique_ptr<TooltipWindow> tooltip_;
+    std::unique_ptr<MWindow> airBladder_;
     CString tooltipText_;
     UINT tooltipOwner_ = kNoTooltipOwner;
     COLORREF backColor_;

@@ -239,10 +239,12 @@ TEST_F(MenuTest, ALongTitleWidensTheMenuSoThatItShowsWhole) {
     menu->AddMenu(title, 607, L"", 0, -1);
     const std::optional<LumoUI::FontFamily> family = menu->GetPaintManager().FindTempFont(L"");
     ASSERT_TRUE(family);
+    const int titleWidth = MenuItem::TitleWidth(*family, 14, 0, title);
+    // At least the outline's width.
     LumoUI::StringFormat format(LumoUI::StringFormatFlagsNoWrap |
                                 LumoUI::StringFormatFlagsMeasureTrailingSpaces);
-    const int titleWidth =
-        LumoUI::MRender::GetTextBounds(LumoUI::Font(*family, 14), format, title).cx;
+    EXPECT_GE(titleWidth,
+              LumoUI::MRender::GetTextBounds(LumoUI::Font(*family, 14), format, title).cx);
     ASSERT_GT(titleWidth, 200);
     // The title starts after the 30-pixel icon column of a row inset 2 pixels, and keeps the
     // 5-pixel margin at its end.
