@@ -226,6 +226,26 @@ TEST_F(TabTest, HoverLightsATabAndItsTextShowsAsTooltipFromTheSecondMove) {
     EXPECT_GT(textPixels(1, white), 0);
 }
 
+TEST_F(TabTest, TheTabChangeAnimationRunsItsTimerOnlyUntilItEnds) {
+    TabDialog dlg;
+    dlg.pinLast = false;
+    dlg.Open();
+    dlg.bar->EnableAnimateChangeTab(1);
+    dlg.bar->SetUpdataRect(CRect(100, 0, 600, 500));
+    dlg.bar->SetSelectItem(2);
+    EXPECT_TRUE(dlg.bar->IsAnimating());
+    const UINT timer = dlg.GetPaintManager().GetTimerID(dlg.bar, MTabCtrl::kAnimationTimer);
+    EXPECT_NE(timer, 0u);
+    // A tenth of the bar's height every 30 ms: ten steps.
+    display->AdvanceTime(9 * MTabCtrl::kAnimationMs);
+    EXPECT_TRUE(dlg.bar->IsAnimating());
+    display->AdvanceTime(MTabCtrl::kAnimationMs);
+    EXPECT_FALSE(dlg.bar->IsAnimating());
+    EXPECT_EQ(dlg.GetPaintManager().SetTimer(dlg.bar, MTabCtrl::kAnimationTimer, 30), 1)
+        << "the timer was stopped";
+    EXPECT_EQ(dlg.Visible(), (std::vector<int>{0, 0, 1, 0}));
+}
+
 TEST_F(TabTest, DeletingATabTakesThePageMadeInsideTheBarAlong) {
     TabDialog dlg;
     dlg.pinLast = false;
