@@ -5,9 +5,9 @@
 // holds the pointer (a synchronous grab), so a press anywhere outside our windows takes the
 // activation away and is then replayed to the window it was aimed at, which still gets it;
 // presses in our own windows reach them as usual. Keys reach an active pop-up through the focus
-// of its owner (or a keyboard grab when no window of ours has the focus). Layered windows get a 32-bit ARGB visual
-// where the server has one. A reader thread sleeps on the connection and turns X events into
-// the window system's input.
+// of its owner (or a keyboard grab when no window of ours has the focus). Layered windows get a
+// 32-bit ARGB visual where the server has one. A reader thread sleeps on the connection and turns X
+// events into the window system's input.
 #pragma once
 
 #include <X11/Xlib.h>
