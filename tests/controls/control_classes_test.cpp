@@ -1,14 +1,14 @@
 // The controls of this folder are made by class name by both factories, as the table of class
 // names has them.
-#include "controls_test_support.h"
 #include "lumoui/controls/m_tab_ctrl.h"
 #include "lumoui/controls/m_tab_layout.h"
 #include "lumoui/controls/menu_item.h"
+#include "skinned_controls_test.h"
 
 namespace controlstest {
 namespace {
 
-using ControlClassesTest = ControlsTest;
+using ControlClassesTest = SkinnedControlsTest;
 
 TEST_F(ControlClassesTest, BothFactoriesMakeTheMenuRowTheTabBarAndTheTabPage) {
     TestDialog dlg;

@@ -1,14 +1,14 @@
 // The pop-up base on the headless display: a tool window that closes with its activation,
 // talks to its owner, and can have rounded corners.
 #include "lumoui/controls/m_popup_wnd.h"
-#include "controls_test_support.h"
 #include "lumoui/core/notifications.h"
+#include "skinned_controls_test.h"
 
 namespace controlstest {
 namespace {
 
 using LumoUI::MPopupWnd;
-using PopupTest = ControlsTest;
+using PopupTest = SkinnedControlsTest;
 
 TEST_F(PopupTest, APopupIsAToolWindowThatReachesItsOwnerAndClosesWithItsActivation) {
     OwnerDialog owner;

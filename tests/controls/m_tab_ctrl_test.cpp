@@ -2,10 +2,10 @@
 // uses it, selection by click and by call with its notification, the pages shown and hidden,
 // a tab pinned to the bottom across a resize, hover and tooltips, and what the bar draws.
 #include "lumoui/controls/m_tab_ctrl.h"
-#include "controls_test_support.h"
 #include "lumoui/controls/m_tab_layout.h"
 #include "lumoui/core/c_area.h"
 #include "lumoui/core/notifications.h"
+#include "skinned_controls_test.h"
 
 namespace controlstest {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using LumoUI::CArea;
 using LumoUI::MTabCtrl;
 using LumoUI::MTabLayout;
-using TabTest = ControlsTest;
+using TabTest = SkinnedControlsTest;
 
 constexpr UINT kBarId = 10;
 const wchar_t* const kIcons[] = {L"icon/tab_home.png", L"icon/tab_customkey.png",

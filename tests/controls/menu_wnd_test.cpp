@@ -2,15 +2,15 @@
 // hover highlight, choosing, closing without a choice, checkable rows, separators and long
 // titles.
 #include "lumoui/controls/menu_wnd.h"
-#include "controls_test_support.h"
 #include "lumoui/core/m_render.h"
+#include "skinned_controls_test.h"
 
 namespace controlstest {
 namespace {
 
 using LumoUI::MenuItem;
 using LumoUI::MenuWnd;
-using MenuTest = ControlsTest;
+using MenuTest = SkinnedControlsTest;
 
 constexpr UINT kKeyMenu = 1825;
 constexpr UINT kPasteMenu = 1827;

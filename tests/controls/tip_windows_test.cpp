@@ -2,11 +2,11 @@
 // speech bubble of a window, the loading window and the drop shadow.
 #include <algorithm>
 
-#include "controls_test_support.h"
 #include "lumoui/controls/c_keyboard_tips.h"
 #include "lumoui/controls/loading_wnd.h"
 #include "lumoui/controls/m_air_bladder.h"
 #include "lumoui/core/m_shadow.h"
+#include "skinned_controls_test.h"
 
 namespace controlstest {
 namespace {
@@ -19,7 +19,7 @@ using LumoUI::AIRBLADDER_STAY;
 using LumoUI::CKeyboardTips;
 using LumoUI::HeadlessImage;
 using LumoUI::MAirBladder;
-using TipTest = ControlsTest;
+using TipTest = SkinnedControlsTest;
 
 CRect WindowRect(HWND hwnd) {
     RECT r{};
