@@ -9,8 +9,10 @@ enum AIRBLADDER_TYPE {
     AIRBLADDER_STAY = 4,
 };
 
-// Right of the anchor (vertically centred on it), left of it, or below it (centred).
+// Right of the anchor (vertically centred on it), left of it, or below it (centred); an image
+// button with no mode shows no bubble.
 enum AIRBLADDER_MODE {
+    AIRBLADDER_NONE = 0,
     AIRBLADDER_RIGHT = 1,
     AIRBLADDER_LEFT = 2,
     AIRBLADDER_BELOW = 3,
