@@ -538,6 +538,12 @@ TEST_F(X11Test, MenusCloseOnAClickElsewhereThatStillReachesTheWindowClicked) {
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(menu); }));
     EXPECT_EQ(main.Count(WM_KEYDOWN), 0);
 
+    // A row chosen with the pointer: the owner gets the menu's message with the row.
+    menu = openMenu({400, 300});
+    Click(450, 300 + 6 + 35 + 17);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(menu) && main.Count(WM_USER + 100) == 1; }));
+    EXPECT_EQ(main.Of(WM_USER + 100).at(0).lParam, 607);
+
     // By the corner of the 1280 x 720 screen the menu opens up and to the left of the point.
     menu = openMenu({1250, 700});
     const XWindowAttributes placed = Attributes(x11_->NativeWindowOf(menu));
