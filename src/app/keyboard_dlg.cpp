@@ -78,9 +78,7 @@ void KeyboardDlg::AddPage(std::unique_ptr<MainWindowPage> page) {
 int KeyboardDlg::OnInitDialog() {
     const int result = MDialog::OnInitDialog();
     const HWND hwnd = GetSafeHwnd();
-
-    // The key functions carried out on the computer.
-    softwareKeysOn_ = softwareKeys_->Prepare(hwnd, [this] { Wake(); });
+    handle_ = hwnd;
 
     // The sound and screen engines; nothing captures until the light page asks for it.
     MusicLevelTarget& levels = *this;
@@ -91,6 +89,11 @@ int KeyboardDlg::OnInitDialog() {
     StartTray();
     LoadCatalogue(programFolder_ + L"config.xml", catalogue_, *this);
     layouts_.LoadLayoutForType(kDefaultDeviceType);
+    // The key functions carried out on the computer, for the keyboards the catalogue names.
+    // A failure is told once the window runs.
+    softwareKeysOn_ = softwareKeys_->Prepare(
+        hwnd, matchEntries_, [this] { Wake(); },
+        [hwnd] { ::PostMessageW(hwnd, kDriverFailureMessage, 0, 0); });
     ownPicture_.SetModel(layouts_.Model());
     if (deviceWatch_ == nullptr) {
         deviceWatch_ = std::make_unique<HidrawDeviceWatch>();
@@ -147,6 +150,7 @@ void KeyboardDlg::StartTray() {
 }
 
 LRESULT KeyboardDlg::OnDestroy() {
+    handle_ = nullptr;
     Teardown();
     return MDialog::OnDestroy();
 }
@@ -272,6 +276,7 @@ void KeyboardDlg::AddKeyboardRow(const CString& name, int deviceType) {
 
 void KeyboardDlg::AddMatchEntry(const MatchEntry& entry) {
     devices_.AddMatchEntry(entry);
+    matchEntries_.push_back(entry);
 }
 
 void KeyboardDlg::SetVersionText(const CString& text) {

@@ -105,6 +105,10 @@ public:
     static constexpr UINT kRunOnWindowThreadMessage = WM_USER + 700;
     // Re-apply what the lighting engines run (posted when a fact of the view changed).
     static constexpr UINT kLightingViewMessage = WM_USER + 701;
+    // The key functions on the computer could not be prepared: the message about it.
+    static constexpr UINT kDriverFailureMessage = WM_USER + 702;
+    // The row chosen in the window's own tray menu (lParam: its entry).
+    static constexpr UINT kTrayMenuMessage = WM_USER + 703;
     // Tray menu entries (WM_COMMAND ids).
     static constexpr UINT kTrayMenuExit = 100;
     static constexpr UINT kTrayMenuSettings = 200;
@@ -121,6 +125,8 @@ public:
     UINT CreateAndRun();
     // Creates the window without running it (tests run its messages themselves).
     HWND CreateMainWindow();
+    // The window, once it is made; for other threads.
+    HWND Handle() const { return handle_.load(); }
 
     // --- MDialog ---
     LRESULT OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -315,6 +321,7 @@ private:
     std::atomic<int> lastEventValue_{0};
     std::mutex deviceRowsLock_;
     std::vector<std::pair<CString, int>> deviceRows_;
+    std::vector<MatchEntry> matchEntries_;
     std::set<int> connectedTypes_;
 
     // Profile, pages and light.
@@ -341,5 +348,5 @@ private:
     BusConnection bus_;
     StatusNotifierItem tray_{bus_};
     LanguageTexts::Subscription languageSubscription_;
-    std::atomic<bool> exiting_{false};
+    std::atomic<HWND> handle_{nullptr};
 };

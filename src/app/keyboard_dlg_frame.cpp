@@ -4,6 +4,7 @@
 #include "app/registry_settings.h"
 #include "lumoui/controls/c_image_button.h"
 #include "lumoui/controls/m_picture.h"
+#include "lumoui/controls/m_tab_ctrl.h"
 #include "lumoui/controls/m_text.h"
 #include "lumoui/core/c_area.h"
 #include "lumoui/core/manager.h"
@@ -149,6 +150,17 @@ void KeyboardDlg::PlaceFrame(CRect client) {
     place(kWebsiteButtonId, CRect(w - 150, 20, w - 120, 50));
     place(kBarAreaId, CRect(1, 50, 76, h - 1));
     place(kTabBarId, CRect(1, 60, 79, h - 10));
+    // The settings tab sits at the bottom of the bar.
+    if (auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(GetControl(kTabBarId))) {
+        const int barBottom = h - 1;
+        for (int index = 0; index < tabs->GetItemCount(); ++index) {
+            LumoUI::TabItemInfo* item = tabs->GetItemInfo(index);
+            if (item != nullptr && item->id == 5) {
+                item->rect.top = barBottom - 106;
+                item->rect.bottom = barBottom - 36;
+            }
+        }
+    }
     for (const TabPage& page : kTabPages) {
         place(page.layoutId, CRect(80, 50, w - 1, h - 1));
     }
@@ -192,6 +204,16 @@ void KeyboardDlg::ShowPages(bool shown) {
 void KeyboardDlg::SelectTab(int tabItem) {
     if (PageOfTab(tabItem) == nullptr) {
         return;
+    }
+    // Through the tab bar, which reports the switch back, when it has that tab; directly
+    // otherwise.
+    if (auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(GetControl(kTabBarId))) {
+        for (int index = 0; index < tabs->GetItemCount(); ++index) {
+            if (tabs->GetItemID(index) == tabItem && tabs->GetSelectItem() != index) {
+                tabs->SetSelectItem(index);
+                return;
+            }
+        }
     }
     OnTabSwitched(tabItem);
 }
@@ -284,7 +306,9 @@ LRESULT KeyboardDlg::OnMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) {
             return 0;
         case kTabBarId:
             if (code == MN_CLICKED) {
-                OnTabSwitched(static_cast<int>(wparam));
+                auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(GetControl(kTabBarId));
+                OnTabSwitched(tabs != nullptr ? tabs->GetItemID(static_cast<int>(wparam))
+                                              : static_cast<int>(wparam));
             }
             return 0;
         case kDeviceListId:

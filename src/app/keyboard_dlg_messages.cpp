@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "app/close_window_tip_dlg.h"
+#include "app/cui_message_box.h"
 #include "app/keyboard_dlg.h"
 #include "app/wait_dlg.h"
 #include "keys/key_function_plan.h"
 #include "keys/key_parameter.h"
+#include "lumoui/controls/menu_wnd.h"
 #include "lumoui/win/win_api.h"
 
 LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -31,8 +33,16 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
         case kReloadTextsMessage:
             LanguageTexts::Instance().ApplyLanguage();
             return 0;
+        case kDriverFailureMessage:
+            ShowMessageBox(L"InstallDriver Error!", GetSafeHwnd(), L"Install Driver",
+                           kMessageBoxOk);
+            return 0;
         case kKeyFunctionMessage:
             RunKeyFunction(static_cast<int>(lparam));
+            return 0;
+        case kTrayMenuMessage:
+            // A row of the window's own tray menu: as the command of that entry.
+            ::PostMessageW(GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(lparam), 0);
             return 0;
         case WM_COMMAND:
             if (LOWORD(wparam) == kTrayMenuExit) {
@@ -85,8 +95,15 @@ void KeyboardDlg::OnTrayNotification(WPARAM, LPARAM lparam) {
 
 void KeyboardDlg::ShowTrayMenu(CPoint at) {
     // The window's own menu at the pointer, for hosts that ask the item to show its menu; the
-    // entries are those the bus menu offers.
-    static_cast<void>(at);
+    // entries are those the bus menu offers. The menu owns itself.
+    auto* menu = new LumoUI::MenuWnd(this);
+    if (menu->Create(GetSafeHwnd(), at, kTrayMenuMessage) == 0) {
+        menu->DestroyWindow();
+        return;
+    }
+    menu->AddMenu(LanguageTexts::Instance().GetText(10), kTrayMenuSettings, L"");
+    menu->AddMenu(LanguageTexts::Instance().GetText(11), kTrayMenuExit, L"");
+    menu->ShowModal(SW_SHOWNORMAL);
 }
 
 void KeyboardDlg::RunCloseBehaviourFromTray() {

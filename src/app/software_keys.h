@@ -4,6 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "device/catalogue/match_entry.h"
 
 #include "lumoui/base/cstring.h"
 #include "lumoui/win/win_types.h"
@@ -13,11 +16,13 @@ class SoftwareKeys {
 public:
     virtual ~SoftwareKeys() = default;
 
-    // Prepares the virtual input device and the key filter at start (the window thread).
-    // Presses of keys with functions of types 8 to 11 are posted to `mainWindow`; `macroQueued`
-    // runs whenever a macro joins the playback queue, so the worker can wake for it. False
-    // when the functions stay off this run.
-    virtual bool Prepare(HWND mainWindow, std::function<void()> macroQueued) = 0;
+    // Prepares the virtual input device and the key filter of the catalogued `keyboards` at
+    // start (the window thread). Presses of keys with functions of types 8 to 11 are posted to
+    // `mainWindow`; `macroQueued` runs whenever a macro joins the playback queue, so the worker
+    // can wake for it. When the devices cannot be used, `showFailure` runs once and the
+    // result is false: the functions stay off this run.
+    virtual bool Prepare(HWND mainWindow, const std::vector<MatchEntry>& keyboards,
+                         std::function<void()> macroQueued, std::function<void()> showFailure) = 0;
     // Puts the key assignments of a profile and layer into effect.
     virtual bool ApplySoftwareKeys(DeviceDatabase& database, int profile, int layer) = 0;
     // The worker plays the first queued macro; false when there is none.
@@ -33,7 +38,10 @@ public:
 // The key functions switched off: nothing is carried out on the computer.
 class NoSoftwareKeys final : public SoftwareKeys {
 public:
-    bool Prepare(HWND, std::function<void()>) override { return false; }
+    bool Prepare(HWND, const std::vector<MatchEntry>&, std::function<void()>,
+                 std::function<void()>) override {
+        return false;
+    }
     bool ApplySoftwareKeys(DeviceDatabase&, int, int) override { return false; }
     bool PlayQueuedMacro(DeviceDatabase&) override { return false; }
     bool HasQueuedMacro() const override { return false; }

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/keyboard_dlg.h"
 #include "app/language.h"
+#include "app/pc_software_keys.h"
 #include "device/catalogue/catalogue_reader.h"
 #include "device/catalogue/match_entry_collector.h"
 #include "device/hid/hid_device_manager.h"
@@ -52,24 +53,30 @@ int PrintVersion() {
 int RunMainWindow(const CString& name, std::shared_ptr<SimulatedHidBackend> simulated) {
     Manager::InitGdiplus();
     MainWindowEnvironment environment;
+    environment.softwareKeys = std::make_shared<PcSoftwareKeys>();
     if (simulated != nullptr) {
         environment.deviceWatch = std::make_unique<SimulatedDeviceWatch>(simulated);
     }
     KeyboardDlg window(std::move(environment));
+
+    // Every way out runs the window's exit: SIGTERM, SIGINT and SIGHUP as the outside exit
+    // request, and the window's own exit when its thread does not take that in time (or there
+    // is no window yet); the display going away with the session ends it the same way.
+    ExitSignals signals;
+    signals.Start([&window](int) {
+        if (const HWND hwnd = window.Handle()) {
+            PostMessageW(hwnd, KeyboardDlg::kExitRequestMessage, KeyboardDlg::kExitRequestCode, 0);
+            std::this_thread::sleep_for(kExitGrace);
+        }
+        window.ExitFromAnyThread();
+    });
+    LumoUI::SetDisplayLostHandler([&window] { window.ExitFromAnyThread(); });
+
     if (window.CreateMainWindow() == nullptr) {
         Manager::UnInitGdiplus();
         return 1;
     }
     const HWND hwnd = window.GetSafeHwnd();
-
-    // Every way out runs the window's exit: SIGTERM, SIGINT and SIGHUP as the outside exit
-    // request, and the window's own exit when its thread does not take that in time.
-    ExitSignals signals;
-    signals.Start([&window, hwnd](int) {
-        PostMessageW(hwnd, KeyboardDlg::kExitRequestMessage, KeyboardDlg::kExitRequestCode, 0);
-        std::this_thread::sleep_for(kExitGrace);
-        window.ExitFromAnyThread();
-    });
     // A second start brings this window forward, as a left click on the tray icon does.
     BusConnection activationBus;
     activationBus.Open();
@@ -82,6 +89,7 @@ int RunMainWindow(const CString& name, std::shared_ptr<SimulatedHidBackend> simu
 
     activation.Stop();
     activationBus.Close();
+    LumoUI::SetDisplayLostHandler({});
     signals.Stop();
     Manager::UnInitGdiplus();
     return 1;

@@ -188,10 +188,14 @@ TEST_F(MainWindowTest, KeyFunctionsOfTheWindowOpenTypeAndSwitch) {
     const struct {
         int type;
         const wchar_t* parameter;
-    } functions[] = {{8, L"/usr/share/doc"},      {8, L"relative/path"},
-                     {9, L"example.org/page"},    {9, L"https://www.example.org/"},
-                     {9, L"javascript:alert(1)"}, {10, L"Hello"},
-                     {11, L"999"},                {11, std::to_wstring(second).c_str()}};
+    } functions[] = {{8, L"/usr/share/doc"},
+                     {8, L"relative/path"},
+                     {9, L"example.org/page"},
+                     {9, L"https://www.example.org/"},
+                     {9, L"javascript:alert(1)"},
+                     {10, L"Hello"},
+                     {11, L"999"},
+                     {11, std::to_wstring(second).c_str()}};
     std::vector<int> ids;
     std::vector<CString> texts;
     for (const auto& f : functions) {
@@ -231,6 +235,73 @@ TEST_F(MainWindowTest, AnIdleWorkerDoesNotWake) {
         EXPECT_EQ(window->Wakeups(), wakeups) << "keyboard " << keyboard;
         window.reset();
     }
+}
+
+// The close button by the stored close behaviour; without a tray host, hiding minimises, or
+// the user could not get the window back.
+TEST_F(MainWindowTest, TheCloseButtonAsksHidesOrExits) {
+    const CPoint exitOption(60, 110);
+    const CPoint hideOption(60, 75);
+    const CPoint confirm(300, 165);
+    const struct {
+        const wchar_t* stored;
+        std::vector<CPoint> dialogClicks;  // none: no dialog
+        bool exits;
+    } cases[] = {{L"1", {}, false},
+                 {L"2", {}, true},
+                 {L"0", {exitOption, confirm}, true},
+                 {L"0", {hideOption, confirm}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.stored) + " " + std::to_string(c.dialogClicks.size()));
+        WriteRegistryString(L"exit_mode", c.stored);
+        exits.clear();
+        keys->releases = 0;
+        Open();
+        std::unique_ptr<ModalClicker> clicker;
+        if (!c.dialogClicks.empty()) {
+            clicker = std::make_unique<ModalClicker>(L"CloseWindowTipDlg", c.dialogClicks);
+        }
+        ClickClient(1280 - 35, 35);
+        if (clicker != nullptr) {
+            EXPECT_TRUE(clicker->Join()) << "the dialog came";
+        }
+        EXPECT_EQ(exits, c.exits ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(keys->releases > 0, c.exits) << "every injected key released on the way out";
+        EXPECT_EQ(window->IsIconic() != 0, !c.exits) << "minimised, not hidden";
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, TheTrayMenuAndTheOutsideRequestEndTheProgramCleanly) {
+    Open();
+    PostMessageW(Hwnd(), KeyboardDlg::kExitRequestMessage, 611, 0);
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_TRUE(exits.empty()) << "only the request with 610 counts";
+
+    keys->keyHeld = true;
+    PostMessageW(Hwnd(), KeyboardDlg::kExitRequestMessage, KeyboardDlg::kExitRequestCode, 0);
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_FALSE(keys->keyHeld);
+
+    keys->keyHeld = true;
+    PostMessageW(Hwnd(), WM_COMMAND, KeyboardDlg::kTrayMenuExit, 0);
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_EQ(exits, (std::vector<int>{0, 0}));
+    EXPECT_FALSE(keys->keyHeld);
+}
+
+TEST_F(MainWindowTest, TheTrayMenuSettingsEntryAsksAndRenamesTheCloseButton) {
+    WriteRegistryString(L"exit_mode", L"1");
+    Open();
+    EXPECT_EQ(window->GetControl(KeyboardDlg::kCloseButtonId)->GetTooltip(), Language(171));
+    ModalClicker clicker(L"CloseWindowTipDlg", {CPoint(60, 110), CPoint(300, 165)});
+    PostMessageW(Hwnd(), WM_COMMAND, KeyboardDlg::kTrayMenuSettings, 0);
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_TRUE(clicker.Join());
+    EXPECT_EQ(ReadRegistryInt(L"exit_mode"), 2);
+    EXPECT_EQ(window->GetControl(KeyboardDlg::kCloseButtonId)->GetTooltip(), Language(172));
+    EXPECT_TRUE(exits.empty()) << "choosing is not closing";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/keyboard_dlg.h"
+#include "app/registry_settings.h"
 #include "device/hid/virtual_sleeper.h"
 #include "device/sim/simulated_hid_backend.h"
 #include "lumoui/controls/m_text.h"
@@ -54,7 +55,8 @@ private:
 // armed, the texts typed, a held key that only a release lets go.
 class RecordingSoftwareKeys final : public SoftwareKeys {
 public:
-    bool Prepare(HWND, std::function<void()> macroQueued) override {
+    bool Prepare(HWND, const std::vector<MatchEntry>&, std::function<void()> macroQueued,
+                 std::function<void()>) override {
         const std::lock_guard guard(lock_);
         macroQueued_ = std::move(macroQueued);
         return true;
@@ -198,6 +200,52 @@ inline std::string ReadText(const std::string& path) {
 
 inline const std::string kOut = BRIMLOW_OUT_DIR;
 
+// The window titled `title` once it is shown, waiting ten seconds at most (from any thread).
+inline HWND WaitForWindow(const wchar_t* title) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const HWND hwnd = FindWindowW(nullptr, title);
+        if (hwnd != nullptr && IsWindowVisible(hwnd)) {
+            return hwnd;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return nullptr;
+}
+
+// Clicks at client points of a modal window from another thread while the test's thread runs
+// its modal loop, as a user would: the pointer moves there first.
+class ModalClicker {
+public:
+    ModalClicker(const wchar_t* title, std::vector<CPoint> clicks)
+        : thread_([this, title, clicks] {
+              const HWND hwnd = WaitForWindow(title);
+              if (hwnd == nullptr) {
+                  return;
+              }
+              found_ = true;
+              RECT rect{};
+              GetWindowRect(hwnd, &rect);
+              for (const CPoint& at : clicks) {
+                  const CPoint point(rect.left + at.x, rect.top + at.y);
+                  LumoUI::GetHeadlessBackend()->MoveMouse(CPoint(point.x - 2, point.y - 2));
+                  LumoUI::GetHeadlessBackend()->Click(point);
+              }
+          }) {}
+    ~ModalClicker() { Join(); }
+    // Whether the window came.
+    bool Join() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return found_;
+    }
+
+private:
+    std::atomic<bool> found_{false};
+    std::thread thread_;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,6 +261,8 @@ protected:
         std::filesystem::create_directory_symlink(kOut + "/skins", program / "skins");
         std::filesystem::create_directories(home.DataHome() + "/Brimlow Files/db");
         server.Serve("/program/version", {200, "1.0.0"});
+        // The settings key exists from the first start on.
+        ReadLanguageSetting();
     }
 
     void TearDown() override {
