@@ -342,7 +342,7 @@ void KeyboardDlg::EndForInstaller() {
 
 void KeyboardDlg::ResumeAfterFailedStart() {
     const std::shared_ptr<const KeyModel> model = layouts_.Model();
-    database_.OpenForDevice(userDataFolder_, model->layoutName);
+    database_.OpenForDevice(userDataFolder_, model->keyboardName);
     suspended_ = false;
     // The refresh opens the keyboard again; its full write re-arms the key functions.
     QueueCommand(CMD_DEVICE_ARRIVED);

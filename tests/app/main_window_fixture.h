@@ -284,7 +284,10 @@ protected:
         environment.makeLighting = [](MusicLevelTarget&) { return nullptr; };
         environment.opener = opener;
         environment.useBus = false;
-        environment.endProcess = [this](int code) { exits.push_back(code); };
+        environment.endProcess = [this](int code) {
+            const std::lock_guard guard(exitsLock);
+            exits.push_back(code);
+        };
         return environment;
     }
 
@@ -342,6 +345,12 @@ protected:
     DeviceDatabase database;
     std::shared_ptr<RecordingSoftwareKeys> keys = std::make_shared<RecordingSoftwareKeys>();
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    // The ends of the process asked for (an installer's start asks from the update thread).
+    std::vector<int> Exits() {
+        const std::lock_guard guard(exitsLock);
+        return exits;
+    }
+    std::mutex exitsLock;
     std::vector<int> exits;
     TestDeviceWatch* watch = nullptr;
     std::unique_ptr<KeyboardDlg> window;

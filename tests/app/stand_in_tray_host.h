@@ -23,11 +23,12 @@ public:
             return;
         }
         bus_.Run([this] {
-            static GDBusNodeInfo* const node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+            static GDBusNodeInfo* const node =
+                g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
             static const GDBusInterfaceVTable table{OnMethod, OnProperty, nullptr, {}};
             object_ = g_dbus_connection_register_object(bus_.Get(), "/StatusNotifierWatcher",
-                                                        node->interfaces[0], &table, this,
-                                                        nullptr, nullptr);
+                                                        node->interfaces[0], &table, this, nullptr,
+                                                        nullptr);
         });
         // Owned at once, so the item that starts next finds the watcher.
         const GVariantPtr reply(g_dbus_connection_call_sync(
@@ -54,7 +55,8 @@ public:
     // The bus name of the first item that registers, waiting ten seconds at most.
     std::optional<std::string> WaitForItem() {
         std::unique_lock guard(lock_);
-        if (!changed_.wait_for(guard, std::chrono::seconds(10), [this] { return !items_.empty(); })) {
+        if (!changed_.wait_for(guard, std::chrono::seconds(10),
+                               [this] { return !items_.empty(); })) {
             return std::nullopt;
         }
         return items_.front();
@@ -82,9 +84,9 @@ public:
     // The labels of the bus menu's entries with their ids.
     std::vector<std::pair<int, std::string>> MenuEntries(const std::string& item) {
         std::vector<std::pair<int, std::string>> entries;
-        const GVariantPtr reply(Call(item, "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
-                                     g_variant_new("(ii@as)", 0, -1,
-                                                   g_variant_new_strv(nullptr, 0))));
+        const GVariantPtr reply(
+            Call(item, "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
+                 g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0))));
         if (reply == nullptr) {
             return entries;
         }
@@ -125,10 +127,9 @@ private:
 
     GVariantPtr Call(const std::string& item, const char* path, const char* interface,
                      const char* method, GVariant* parameters) {
-        return GVariantPtr(g_dbus_connection_call_sync(bus_.Get(), item.c_str(), path, interface,
-                                                       method, parameters, nullptr,
-                                                       G_DBUS_CALL_FLAGS_NONE, kCallMs, nullptr,
-                                                       nullptr));
+        return GVariantPtr(g_dbus_connection_call_sync(
+            bus_.Get(), item.c_str(), path, interface, method, parameters, nullptr,
+            G_DBUS_CALL_FLAGS_NONE, kCallMs, nullptr, nullptr));
     }
 
     static void OnMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*,
