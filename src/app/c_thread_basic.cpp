@@ -1,5 +1,7 @@
 #include "app/c_thread_basic.h"
 
+#include <pthread.h>
+
 #include "lumoui/win/win_api.h"
 #include "lumoui/win/window_backend.h"
 
@@ -26,6 +28,7 @@ bool CThreadBasic::Start() {
         sleeper_ = virtualClock_->AddSleeper(VirtualClock::kNever);
     }
     thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "worker");
         if (virtualClock_ != nullptr) {
             RunOnVirtualTime();
         } else {

@@ -1,5 +1,7 @@
 #include "os/bus_connection.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 
 #include "os/portal_file_chooser.h"
@@ -34,6 +36,7 @@ bool BusConnection::Open(const std::string& address) {
 }
 
 void BusConnection::Serve() {
+    pthread_setname_np(pthread_self(), "bus");
     const ThreadDefaultContext scope(context_.get());
     g_main_loop_run(loop_.get());
     // What is still pending (unexports, released names) is dispatched before the thread ends.

@@ -46,6 +46,7 @@ bool ExitSignals::Start(std::function<void(int)> onSignal) {
 }
 
 void ExitSignals::Run() {
+    pthread_setname_np(pthread_self(), "exit signals");
     for (;;) {
         pollfd fds[2] = {{wake_.Get(), POLLIN, 0}, {signals_.Get(), POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {

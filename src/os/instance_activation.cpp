@@ -1,5 +1,7 @@
 #include "os/instance_activation.h"
 
+#include <pthread.h>
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -149,6 +151,7 @@ bool InstanceActivationServer::Start(const CString& programName, BusConnection& 
 }
 
 void InstanceActivationServer::Listen() {
+    pthread_setname_np(pthread_self(), "second start");
     for (;;) {
         pollfd fds[2] = {{wake_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
