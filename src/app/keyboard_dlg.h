@@ -180,6 +180,10 @@ public:
     // keeps them itself.
     void SetStreamingPicture(StreamingPicture* picture) { streamingPicture_ = picture; }
 
+    // The device list chose a keyboard type: the worker switches to its layout, database and
+    // device (CMD_SELECT_DEVICE) unless it is the type in force already.
+    void SelectKeyboard(int deviceType);
+
     // The keyboard in force.
     int DeviceType() const { return deviceType_.load(); }
     int ConnectionMode() const { return connectionMode_.load(); }
@@ -341,6 +345,7 @@ private:
     int pageTitleText_ = 0;
     std::atomic<bool> windowShown_{false};
     std::unique_ptr<WaitDlg> waitDialog_;
+    bool waitRunning_ = false;
     bool inTeardown_ = false;
     bool softwareKeysOn_ = false;
 

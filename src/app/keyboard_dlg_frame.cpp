@@ -332,11 +332,14 @@ void KeyboardDlg::OnDeviceListClicked() {
     const int type = deviceType_;
     const bool wireless = connectionMode_ == 1 || connectionMode_ == 2;
     SelectTab(type > 200 && type <= 299 && wireless ? 3 : 1);
-    const int clicked = ClickedDeviceType();
-    if (clicked == 0 || clicked == deviceType_) {
+    SelectKeyboard(ClickedDeviceType());
+}
+
+void KeyboardDlg::SelectKeyboard(int deviceType) {
+    if (deviceType == 0 || deviceType == deviceType_) {
         return;
     }
-    selectedType_ = clicked;
+    selectedType_ = deviceType;
     QueueCommand(CMD_SELECT_DEVICE);
 }
 

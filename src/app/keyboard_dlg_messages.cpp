@@ -170,12 +170,18 @@ void KeyboardDlg::RunKeyFunction(int parameterId) {
 // --- the wait dialog and the pop-ups ---
 
 void KeyboardDlg::ShowWaitDialog() {
+    // One that runs already waits for this work too.
+    if (waitRunning_) {
+        return;
+    }
     if (waitDialog_ != nullptr) {
         waitDialog_->DestroyWindow();
         waitDialog_.reset();
     }
     waitDialog_ = std::make_unique<WaitDlg>([this] { return queue_.IsEmpty(); });
+    waitRunning_ = true;
     waitDialog_->Run(GetSafeHwnd());
+    waitRunning_ = false;
 }
 
 void KeyboardDlg::CloseWaitDialog() {

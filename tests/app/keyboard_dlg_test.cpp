@@ -135,6 +135,58 @@ TEST_F(MainWindowTest, TheDeviceFollowsTheKeyboardFromOneReportFamilyToTheOther)
     EXPECT_EQ(k201->State().slotTableRequests, 2);
 }
 
+TEST_F(MainWindowTest, ChoosingTheOtherConnectedKeyboardSwitchesToIt) {
+    const auto k201 = backend->AddKeyboard(SimulatedK201(0));
+    const auto k102 = backend->AddKeyboard(SimulatedK102());
+    Open();
+    EXPECT_EQ(window->DeviceType(), 201) << "the default type while it is connected";
+    EXPECT_EQ(k102->State().keyTableReports, 0);
+
+    window->SelectKeyboard(102);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(window->DeviceType(), 102);
+    EXPECT_EQ(window->ConnectionMode(), 0);
+    EXPECT_NE(database.Path().find("Brimlow K102_data_v1.db"), std::string::npos);
+    EXPECT_EQ(k102->State().keyTableReports, 4) << "the K102 is written from its database";
+    EXPECT_EQ(k201->State().slotTableRequests, 1) << "the K201 is left alone";
+
+    // Choosing the type in force does nothing.
+    const uint64_t steps = window->Steps();
+    window->SelectKeyboard(102);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(window->Steps(), steps);
+}
+
+TEST_F(MainWindowTest, TheFrameIsPlacedForTheWindowSize) {
+    Open();
+    RECT placed{};
+    GetWindowRect(Hwnd(), &placed);
+    EXPECT_EQ(CRect(placed).Width(), 1280);
+    EXPECT_EQ(CRect(placed).Height(), 720);
+    const struct {
+        UINT id;
+        CRect rect;
+    } frame[] = {
+        {KeyboardDlg::kBackgroundId, CRect(0, 0, 1280, 720)},
+        {KeyboardDlg::kCaptionId, CRect(1, 1, 1279, 50)},
+        {KeyboardDlg::kPageTitleId, CRect(490, 10, 790, 40)},
+        {KeyboardDlg::kCloseButtonId, CRect(1230, 20, 1260, 50)},
+        {KeyboardDlg::kMinimiseButtonId, CRect(1180, 20, 1210, 50)},
+        {KeyboardDlg::kWebsiteButtonId, CRect(1130, 20, 1160, 50)},
+        {KeyboardDlg::kBarAreaId, CRect(1, 50, 76, 719)},
+        {KeyboardDlg::kTabBarId, CRect(1, 60, 79, 710)},
+        {KeyboardDlg::kStatusTitleId, CRect(460, 280, 832, 318)},
+        {KeyboardDlg::kVersionTextId, CRect(10, 680, 170, 715)},
+        {KeyboardDlg::kLegalTextId, CRect(290, 680, 990, 715)},
+    };
+    for (const auto& f : frame) {
+        LumoUI::MControl* control = window->GetControl(f.id);
+        ASSERT_NE(control, nullptr) << f.id;
+        EXPECT_EQ(control->GetRect(), f.rect) << f.id;
+    }
+    EXPECT_EQ(Text(KeyboardDlg::kVersionTextId), L"Ver: 1.0.0");
+}
+
 TEST_F(MainWindowTest, CommandsWithoutAKeyboardAreDroppedUnrun) {
     Open();
     for (const int command : {CMD_WRITE_KEYS, CMD_WRITE_LIGHT, CMD_FACTORY_RESET, CMD_WRITE_ALL}) {
