@@ -101,6 +101,7 @@ int KeyboardDlg::OnInitDialog() {
     deviceWatch_->Start(notifications_.Callback());
     StartServices();
 
+    SetIcon(107);
     EnableWndDrag(1);
     SetMTimer(10);
     languageSubscription_ =
@@ -317,9 +318,13 @@ void KeyboardDlg::QueueDeviceCommand(DeviceEventKind kind, int deviceTypeOrMode)
 
 // --- the update jobs ---
 
-void KeyboardDlg::ShowProgramUpdate() {}
+void KeyboardDlg::ShowProgramUpdate() {
+    PostMessageW(kUpdateKnownMessage, 1, 0);
+}
 
-void KeyboardDlg::ShowFirmwareUpdate() {}
+void KeyboardDlg::ShowFirmwareUpdate() {
+    PostMessageW(kUpdateKnownMessage, 2, 0);
+}
 
 void KeyboardDlg::PostProgress(int progress) {
     PostMessageW(kTrayMessage, 0, progress);

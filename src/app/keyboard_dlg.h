@@ -105,6 +105,8 @@ public:
     static constexpr UINT kRunOnWindowThreadMessage = WM_USER + 700;
     // Re-apply what the lighting engines run (posted when a fact of the view changed).
     static constexpr UINT kLightingViewMessage = WM_USER + 701;
+    // An update check learnt of a newer version (wParam 1: the program, 2: the firmware).
+    static constexpr UINT kUpdateKnownMessage = WM_USER + 704;
     // The key functions on the computer could not be prepared: the message about it.
     static constexpr UINT kDriverFailureMessage = WM_USER + 702;
     // The row chosen in the window's own tray menu (lParam: its entry).
@@ -210,6 +212,8 @@ public:
     void ShowFromTray();
     // The close button: asks, hides or exits by the stored close behaviour.
     void OnCloseButton();
+    // Names the close button's behaviour in its tooltip after "exit_mode" changed.
+    void UpdateCloseTooltip();
     // The way out: every injected key released, the key filter stopped, the tray icon
     // removed, then the process ends with code 0 at once.
     void ExitProgram();
@@ -229,7 +233,6 @@ private:
     void ShowPages(bool shown);
     void SetPageTitle(int text, const wchar_t* icon);
     void ReloadFrameTexts();
-    void UpdateCloseTooltip();
     int ClickedDeviceType() const;
     void OnTabSwitched(int tabItem);
     void OnDeviceListClicked();

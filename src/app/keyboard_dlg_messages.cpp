@@ -33,6 +33,11 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
         case kReloadTextsMessage:
             LanguageTexts::Instance().ApplyLanguage();
             return 0;
+        case kUpdateKnownMessage:
+            for (const auto& page : pages_) {
+                page->OnUpdateKnown(wparam == 1, wparam == 2);
+            }
+            return 0;
         case kDriverFailureMessage:
             ShowMessageBox(L"InstallDriver Error!", GetSafeHwnd(), L"Install Driver",
                            kMessageBoxOk);

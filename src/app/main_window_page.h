@@ -43,6 +43,10 @@ public:
     // The current profile changed (by hand, by a key function, per program): show it.
     virtual void OnProfileChanged(int profile) { (void)profile; }
 
+    // An update check learnt of a newer program or firmware: the settings page marks its
+    // update button (244 or 245).
+    virtual void OnUpdateKnown(bool program, bool firmware) { (void)program, (void)firmware; }
+
     // The tab bar switched to tab item `tabItem` (0 home, 1 keys, 2 macros, 3 lighting,
     // 5 settings).
     virtual void OnTabChanged(int tabItem) { (void)tabItem; }

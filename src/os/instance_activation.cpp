@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kShowMethod = "Show";
 constexpr const char* kShowRequest = "show\n";
+// The first copy's answer once it has taken the request, as the bus call's reply is.
+constexpr const char* kShowAnswer = "ok\n";
+constexpr int kAnswerWaitMs = 2000;
 constexpr int kCallTimeoutMs = 2000;
 constexpr int kRetryMs = 100;
 
@@ -72,7 +75,13 @@ bool AskOnSocket(const CString& programName) {
         connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return false;
     }
-    return WriteAll(socket.Get(), kShowRequest);
+    if (!WriteAll(socket.Get(), kShowRequest)) {
+        return false;
+    }
+    pollfd answer{socket.Get(), POLLIN, 0};
+    char text[8] = {};
+    return poll(&answer, 1, kAnswerWaitMs) == 1 && read(socket.Get(), text, sizeof text - 1) > 0 &&
+           std::string(text) == kShowAnswer;
 }
 
 }  // namespace
@@ -172,8 +181,11 @@ void InstanceActivationServer::Listen() {
         pollfd request{client.Get(), POLLIN, 0};
         char text[16] = {};
         if (poll(&request, 1, 1000) == 1 && read(client.Get(), text, sizeof text - 1) > 0 &&
-            std::string(text) == kShowRequest && show_) {
-            show_();
+            std::string(text) == kShowRequest) {
+            if (show_) {
+                show_();
+            }
+            static_cast<void>(WriteAll(client.Get(), kShowAnswer));
         }
     }
 }
