@@ -70,9 +70,11 @@ int MControl::IsDraw(CPoint) {
 
 void MControl::SetUpdate(int valid, DWORD backColor) {
     update_ = valid;
+    // Also called by animation ticks off the window's thread: the rectangles are read locked.
+    const CRect own = GetRect();
     ListLock lock = LockControls();
     for (const auto& child : children_) {
-        if (RectsOverlap(child->rect_, rect_)) {
+        if (RectsOverlap(child->GetRect(), own)) {
             child->SetUpdate(valid, backColor);
         }
     }
@@ -107,6 +109,7 @@ LRESULT MControl::OnMessage(UINT, UINT, UINT, LPARAM) {
 }
 
 void MControl::SetControlRect(CRect rect) {
+    std::lock_guard guard(rectLock_);
     rect_ = rect;
 }
 
@@ -238,6 +241,11 @@ void MControl::UpdateAnimateDC(HDC&, int width, int height) {
 
 // --- geometry and flags ---
 
+CRect MControl::GetRect() const {
+    std::lock_guard guard(rectLock_);
+    return rect_;
+}
+
 void MControl::SetRect(CRect rect) {
     const CRect old = rect_;
     SetControlRect(rect);
@@ -315,7 +323,7 @@ void MControl::RequestUpdate(CRect rect, int code) {
 
 void MControl::UpdateControl(int code, int force) {
     if (visible_ || force) {
-        RequestUpdate(rect_, code);
+        RequestUpdate(GetRect(), code);
     }
 }
 
@@ -330,7 +338,7 @@ void MControl::UpdateAControl(int keepAnimation, int force) {
         if (!keepAnimation) {
             animUpdate_ = 0;
         }
-        RequestUpdate(rect_, 0);
+        RequestUpdate(GetRect(), 0);
     }
 }
 

@@ -118,7 +118,8 @@ public:
     // Moves the control; a visible one asks for the old and the new place to be repainted.
     void SetRect(CRect rect);
     void SetRect(int x, int y, int width, int height);
-    CRect GetRect() const { return rect_; }
+    // Safe on any thread; the animation timer's thread reads the rectangle only this way.
+    CRect GetRect() const;
     UINT GetControlID() const { return id_; }
     MObject* GetParantObject() const { return parent_; }
     void SetParent(MObject* parent) { parent_ = parent; }
@@ -220,6 +221,8 @@ protected:
     MObject* parent_ = nullptr;
     PaintManager* manager_ = nullptr;
     UINT id_ = 0;
+    // Written only by MControl::SetControlRect, under rectLock_, on the window's thread; code
+    // that may run on another thread reads it through GetRect().
     CRect rect_;
     std::atomic<int> visible_;
     std::atomic<int> enabled_;
@@ -253,6 +256,7 @@ private:
     int RouteRelease(UINT flags, CPoint pt, Router release, Router hook);
     int RouteDblClk(UINT flags, CPoint pt, Router dblClk, Router press, Router dblClkHook);
 
+    mutable std::mutex rectLock_;
     mutable std::recursive_mutex areasLock_;
     ControlList areas_;
     mutable std::recursive_mutex childrenLock_;
