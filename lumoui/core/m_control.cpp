@@ -261,7 +261,13 @@ void MControl::SetRect(int x, int y, int width, int height) {
 }
 
 void MControl::SetManager(PaintManager* manager) {
+    if (manager_ != nullptr && manager_ != manager) {
+        manager_->ForgetAnimating(this);
+    }
     manager_ = manager;
+    if (manager_ != nullptr && animating_) {
+        manager_->SetControlAnimating(this, true);
+    }
     InitControl(manager);
 }
 
@@ -426,6 +432,14 @@ void MControl::RemoveAllControl() {
 void MControl::AddMTimer() {
     if (manager_ != nullptr) {
         manager_->AddMTimer(this);
+    }
+}
+
+void MControl::SetAnimating(int animating) {
+    if (manager_ != nullptr) {
+        manager_->SetControlAnimating(this, animating != 0);
+    } else {
+        animating_ = Flag(animating);
     }
 }
 

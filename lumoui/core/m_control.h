@@ -184,6 +184,12 @@ public:
     // set and the control and all its parents are visible, each tick calls OnTimer() on the
     // timer's thread. Needs the paint manager (call it in InitControl or later).
     void AddMTimer();
+    // Whether the control has animation work now (a picture playing, preview frames, a
+    // transition). The window's animation timer ticks only while some control has; a
+    // registered control that is merely waiting keeps it off, so an idle window sleeps.
+    // Any thread, the control's own tick included.
+    void SetAnimating(int animating);
+    int IsAnimating() const { return animating_; }
 
     // --- tooltip, focus ---
     // The text shown while the mouse rests on the control.
@@ -238,6 +244,7 @@ protected:
     std::atomic<int> update_{0};
     std::atomic<int> animUpdate_{0};
     std::atomic<int> runTimer_{0};
+    std::atomic<int> animating_{0};
     MControl* hot_ = nullptr;
     CString tooltip_;
     HCURSOR cursor_ = nullptr;

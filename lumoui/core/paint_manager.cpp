@@ -174,10 +174,15 @@ void PaintManager::ForgetSubtrees(const MControl::ControlList& doomed) {
             pending.push_back(child.get());
         }
     }
-    std::lock_guard guard(animationLock_);
-    std::erase_if(animated_, [&all](MControl* c) {
-        return std::find(all.begin(), all.end(), c) != all.end();
-    });
+    {
+        std::lock_guard guard(animationLock_);
+        std::erase_if(animated_, [&all](MControl* c) {
+            return std::find(all.begin(), all.end(), c) != all.end();
+        });
+    }
+    for (MControl* control : all) {
+        ForgetAnimating(control);
+    }
 }
 
 void PaintManager::ClearAllControls() {
@@ -330,6 +335,7 @@ void PaintManager::SetFocusControl(MControl* control) {
 
 void PaintManager::ForgetControl(MControl* control) {
     DeleteTalTimer(control);
+    ForgetAnimating(control);
     KillTimer(control);
     caret_.Forget(control);
     if (hover_ == control) {
