@@ -1,5 +1,7 @@
 #include "lumoui/win/periodic_timer.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -63,6 +65,7 @@ bool PeriodicTimer::Start(UINT periodMs, std::function<void()> tick, bool paused
     period_ = periodMs;
     detail::PeriodicTimerStarted();
     thread_ = std::thread([state] {
+        pthread_setname_np(pthread_self(), "lumoui-timer");
         if (state->virtualClock) {
             RunOnVirtualTime(*state);
         } else {
