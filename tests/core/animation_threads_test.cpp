@@ -1,6 +1,6 @@
 // The animation timer on real time: its ticks run on their own thread while the window thread
-// moves, hides and paints the animated controls. The thread sanitizer build runs it to find
-// what the two threads share without a lock.
+// moves, hides, paints, starts, stops, adds and deletes the animated controls. The thread
+// sanitizer build runs it to find what the two threads share without a lock.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -71,10 +71,11 @@ TEST_F(RealTimeTest, AnAnimationTicksWhileTheWindowThreadMovesAndPaintsIt) {
     ASSERT_NE(dlg.SetMTimer(1), 0u);
     ASSERT_EQ(gif->SetRunState(1, 0), 1);
 
-    // The window thread keeps moving, hiding and painting what the ticks read until both
-    // controls have ticked a while meanwhile.
+    // The window thread keeps changing what the ticks read until both controls have ticked a
+    // while meanwhile. The picture stops now and then, so the timer sleeps and wakes again.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int round = 0;
+    CountingGif* passing = nullptr;
     while ((gif->ticks < 60 || page->ticks < 60) && std::chrono::steady_clock::now() < deadline) {
         const int x = 10 + (round % 8) * 20;
         gif->SetRect(CRect(x, 10, x + 40, 50));
@@ -82,12 +83,29 @@ TEST_F(RealTimeTest, AnAnimationTicksWhileTheWindowThreadMovesAndPaintsIt) {
         if (round % 16 == 0) {
             gif->SetVisible(round % 32 == 0 ? 0 : 1);
         }
+        if (round % 6 == 0) {
+            gif->SetRunState(round % 12 == 0 ? 1 : 0, 0);
+        }
+        if (round % 8 == 0) {
+            if (passing != nullptr) {
+                page->RemoveControl(passing);
+                passing = nullptr;
+            } else {
+                passing = AddChild<CountingGif>(*page, 4, CRect(60, 60, 80, 80), 1, 1);
+                passing->SetImage(L"two.gif", 4);
+                passing->AddMTimer();
+                passing->SetRunState(1, 0);
+            }
+        }
         LumoUI::HeadlessBackend::Pump();
         ++round;
     }
     EXPECT_GE(gif->ticks, 60) << "the animation ticked while the window thread worked";
     EXPECT_GE(page->ticks, 60);
 
+    if (passing != nullptr) {
+        page->RemoveControl(passing);
+    }
     gif->SetVisible(1);
     gif->SetRunState(0, 1);
     dlg.KillMTimer(dlg.GetPaintManager().GetMTimerID());
