@@ -2,6 +2,7 @@
 #   make run    install dependencies, build, and start the program from its program folder
 #   make test   build and run the whole test suite, then again with ASan and UBSan, the threaded
 #               tests with TSan, then fuzz
+#   make package  build the Debian package: build/release/brimlow_<version>_<arch>.deb
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets (clang)
 #   make format format the sources with clang-format (format-check: fail on unformatted files)
@@ -26,7 +27,8 @@ CMAKE_TSAN := cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMLOW_
 CMAKE_FUZZ := cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLOW_FUZZ=ON \
 	-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
-.PHONY: all deps build run test test-release test-asan test-tsan bench fuzz fuzz-run format format-check clean
+.PHONY: all deps build run package test test-release test-asan test-tsan bench fuzz fuzz-run \
+	format format-check clean
 
 all: build
 
@@ -41,6 +43,10 @@ run: deps
 	$(CMAKE_RELEASE)
 	cmake --build $(RELEASE) -j $(JOBS) --target brimlow
 	cd $(RELEASE)/out && ./brimlow $(ARGS)
+
+package: deps
+	$(CMAKE_RELEASE)
+	cmake --build $(RELEASE) -j $(JOBS) --target package
 
 # The steps run one after the other even under `make -j`: each build takes every core.
 test: deps

@@ -26,12 +26,13 @@ function(brimlow_add_subdirectories parent)
 endfunction()
 
 # An executable of the program folder (tools, helper programs): placed beside brimlow and
-# finding liblumoui.so there.
+# finding liblumoui.so there. The package installs it stripped (cmake/Package.cmake).
 function(brimlow_program_folder_executable target)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${BRIMLOW_OUT_DIR}
         BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "$ORIGIN")
+    set_property(GLOBAL APPEND PROPERTY BRIMLOW_PROGRAM_FOLDER_EXECUTABLES ${target})
 endfunction()
 
 # A static library `name` of program code that every target links whole. Code that registers

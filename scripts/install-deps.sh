@@ -14,9 +14,12 @@ packages=(
     libcurl4-openssl-dev libudev-dev libpulse-dev libglib2.0-dev
     libx11-dev libxext-dev libxi-dev libxtst-dev libxkbcommon-dev xkb-data
     # fonts staged into the program folder
-    fonts-open-sans fonts-dejavu-core
+    fonts-open-sans fonts-dejavu-core fonts-liberation2
     # real-window tests
-    xvfb xdotool x11-apps
+    xvfb xdotool x11-apps x11-xkb-utils xclip
+    # the Debian package: built by CPack (dpkg-shlibdeps, file), checked by lintian,
+    # desktop-file-validate and man
+    dpkg-dev file lintian desktop-file-utils man-db
 )
 
 missing=()

@@ -55,7 +55,12 @@ void PaintManager::Init(HWND hwnd, MWindow* window, MObject* owner) {
     for (const PrivateFace& face : kPrivateFaces) {
         const CString path = fontFolder + face.file;
         if (FileExists(path)) {
-            AddTempFont(face.name, path.c_str());
+            // A face served by a file of another family name (Arial by Liberation Sans)
+            // resolves to that family wherever a font asks for it by name.
+            const std::optional<FontFamily> family = AddTempFont(face.name, path.c_str());
+            if (family && family->GetFamilyName() != face.name) {
+                FontFamily::SetFaceAlias(face.name, family->GetFamilyName());
+            }
         }
     }
     AddGDITempFont(kFontResource);

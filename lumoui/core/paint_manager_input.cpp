@@ -22,6 +22,16 @@ bool KeyHeld(int vk) {
     return ::GetKeyState(vk) < 0;
 }
 
+// Every control of a list and below it hears that the window moved (pop-ups that stand over
+// a control move along).
+void TellPositionChange(const MControl::ControlList& controls) {
+    for (const auto& control : controls) {
+        control->OnPositionChange();
+        MControl::ListLock lock = control->LockControls();
+        TellPositionChange(control->GetControls());
+    }
+}
+
 }  // namespace
 
 std::optional<LRESULT> PaintManager::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -82,6 +92,11 @@ std::optional<LRESULT> PaintManager::OnWindowMessage(UINT msg, WPARAM wparam, LP
         case WM_WINDOWPOSCHANGING:
             LimitSize(reinterpret_cast<WINDOWPOS*>(lparam));
             return std::nullopt;
+        case WM_MOVE: {
+            std::lock_guard guard(controlsLock_);
+            TellPositionChange(controls_);
+            return std::nullopt;
+        }
         case WM_CREATE:
         case WM_DESTROY:
         case WM_SIZE:

@@ -101,6 +101,9 @@ public:
     COLORREF SetTextColor(COLORREF color);
     COLORREF SetBkColor(COLORREF color);
     int SetBkMode(int mode);
+    COLORREF GetTextColor() const { return textColor_; }
+    COLORREF GetBkColor() const { return backColor_; }
+    int GetBkMode() const { return backMode_; }
 
     // Draws `text` in `rect` by DT_ flags and gives the height of the text drawn (0 when
     // nothing is drawn). With DT_CALCRECT nothing is drawn and `rect` is set to the text's

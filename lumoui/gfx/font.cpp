@@ -21,7 +21,7 @@ std::shared_ptr<const FontData> MakeFontData(const CString& face, float size, in
     data->style = style;
     data->description.reset(pango_font_description_new());
     PangoFontDescription* d = data->description.get();
-    pango_font_description_set_family(d, WideToUtf8(face).c_str());
+    pango_font_description_set_family(d, WideToUtf8(FontFamily::ResolveFace(face)).c_str());
     pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
     pango_font_description_set_weight(
         d, (style & FontStyleBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);

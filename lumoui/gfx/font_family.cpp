@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cwctype>
 #include <map>
 #include <mutex>
 #include <string>
@@ -84,7 +85,42 @@ std::string FamilySelectingFile(FcConfig* config, const std::vector<std::string>
     return families.front();
 }
 
+struct FaceAliases {
+    std::mutex lock;
+    std::map<CString, CString> byFace;  // lower-case face -> family
+};
+
+FaceAliases& Aliases() {
+    static FaceAliases aliases;
+    return aliases;
+}
+
+CString Lower(const CString& text) {
+    CString lower = text;
+    for (wchar_t& c : lower) {
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    }
+    return lower;
+}
+
 }  // namespace
+
+void FontFamily::SetFaceAlias(const CString& face, const CString& family) {
+    FaceAliases& aliases = Aliases();
+    std::lock_guard guard(aliases.lock);
+    if (family.empty()) {
+        aliases.byFace.erase(Lower(face));
+    } else {
+        aliases.byFace.insert_or_assign(Lower(face), family);
+    }
+}
+
+CString FontFamily::ResolveFace(const CString& face) {
+    FaceAliases& aliases = Aliases();
+    std::lock_guard guard(aliases.lock);
+    const auto it = aliases.byFace.find(Lower(face));
+    return it != aliases.byFace.end() ? it->second : face;
+}
 
 std::optional<FontFamily> FontFamily::FromFile(const CString& path) {
     struct stat info {};

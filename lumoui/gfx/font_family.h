@@ -20,6 +20,13 @@ public:
     // no font of that name exists.
     static std::optional<FontFamily> Installed(const CString& name);
 
+    // Fonts asked for by `face` use `family` from now on (a face name that the program asks
+    // for, served by a metric-compatible file registered under another family name). An
+    // empty family removes the alias.
+    static void SetFaceAlias(const CString& face, const CString& family);
+    // The family that text asked for in `face` is drawn with: its alias, else the face.
+    static CString ResolveFace(const CString& face);
+
     const CString& GetFamilyName() const { return name_; }
     bool operator==(const FontFamily&) const = default;
 

@@ -196,5 +196,24 @@ LUMOUI_API HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 LUMOUI_API HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 LUMOUI_API BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 
+// Solid brushes, as the colour messages of edit windows return them (WM_CTLCOLOREDIT,
+// WM_CTLCOLORSTATIC). A handle is never reused; a deleted one is no brush.
+LUMOUI_API HBRUSH CreateSolidBrush(COLORREF color);
+LUMOUI_API BOOL DeleteObject(HBRUSH brush);
+// The colour of a brush; false for no brush.
+LUMOUI_API BOOL GetBrushColor(HBRUSH brush, COLORREF* color);
+
+// Movable memory blocks, as the clipboard takes and gives its data (lumoui/win/clipboard.h).
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+LUMOUI_API HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
+LUMOUI_API void* GlobalLock(HGLOBAL memory);
+LUMOUI_API BOOL GlobalUnlock(HGLOBAL memory);
+LUMOUI_API size_t GlobalSize(HGLOBAL memory);
+// None on success, the handle when it is no block.
+LUMOUI_API HGLOBAL GlobalFree(HGLOBAL memory);
+
 LUMOUI_API DWORD GetLastError();
 LUMOUI_API void SetLastError(DWORD error);

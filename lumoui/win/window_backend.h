@@ -87,6 +87,18 @@ public:
     virtual void SetCursorShape(HCURSOR cursor) { (void)cursor; }
     // SetCursorPos: the backend moves the pointer, which reports a move as usual.
     virtual void WarpPointer(CPoint screenPoint) { (void)screenPoint; }
+
+    // The clipboard. This process put `text` there: the backend offers it to other programs.
+    virtual void OfferClipboardText(const CString& text) { (void)text; }
+    // Whose text the clipboard holds. A backend without other programs always says kOurs.
+    enum class ClipboardSource { kOurs, kEmpty, kForeign };
+    virtual ClipboardSource ClipboardHolder() { return ClipboardSource::kOurs; }
+    // Another program's text, waiting at most `timeoutMs`; false when it has none, refuses or
+    // does not answer in time. Called without any lock of the window system held.
+    virtual bool ReadForeignClipboard(CString* text, unsigned timeoutMs) {
+        (void)text, (void)timeoutMs;
+        return false;
+    }
 };
 
 // Chooses the backend: "headless" (default) or "x11", by the name it was registered with.

@@ -1,7 +1,24 @@
 // Window classes: registration and look-up.
+#include "lumoui/win/edit/edit_window.h"
 #include "lumoui/win/window_system.h"
 
 using namespace LumoUI::detail;
+
+namespace LumoUI::detail {
+
+void EnsureSystemClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASSEXW edit;
+        edit.style = CS_DBLCLKS;
+        edit.lpfnWndProc = &LumoUI::EditWindowProc;
+        edit.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+        edit.lpszClassName = L"Edit";
+        RegisterClassExW(&edit);
+    });
+}
+
+}  // namespace LumoUI::detail
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     if (wc == nullptr || wc->lpszClassName == nullptr || IS_INTRESOURCE(wc->lpszClassName) ||
@@ -52,6 +69,7 @@ BOOL GetClassInfoExW(HINSTANCE, const wchar_t* className, WNDCLASSEXW* wc) {
     if (className == nullptr || IS_INTRESOURCE(className) || wc == nullptr) {
         return FALSE;
     }
+    EnsureSystemClasses();
     WindowSystem& ws = WindowSystem::Get();
     std::lock_guard guard(ws.lock);
     auto it = ws.classes.find(LowerCase(className));

@@ -48,6 +48,21 @@ BOOL SetWindowTextW(HWND hwnd, const wchar_t* text) {
     return TRUE;
 }
 
+namespace LumoUI::detail {
+
+void StoreWindowText(HWND hwnd, const CString& text) {
+    WithWindow(hwnd, 0, [&](WindowSystem&, WindowRecord& w) {
+        w.text = text;
+        return 0;
+    });
+}
+
+CString ReadWindowText(HWND hwnd) {
+    return WithWindow(hwnd, CString(), [](WindowSystem&, const WindowRecord& w) { return w.text; });
+}
+
+}  // namespace LumoUI::detail
+
 int GetWindowTextW(HWND hwnd, wchar_t* buffer, int maxCount) {
     if (buffer != nullptr && maxCount > 0) {
         buffer[0] = 0;

@@ -112,6 +112,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
+    EnsureSystemClasses();
     const bool visible = (style & WS_VISIBLE) != 0;
     HWND hwnd = nullptr;
     NativeWindowInfo info;

@@ -195,6 +195,13 @@ void WakeAllQueues();
 // The earliest due time of the calling thread's timers and hover (kNever: none).
 uint64_t NextDeadlineOfCurrentThread();
 
+// Registers the classes every process has ("Edit"), once.
+void EnsureSystemClasses();
+// Sets a window's text without telling the display (no title change): for the text of edit
+// windows, which may be a password.
+void StoreWindowText(HWND hwnd, const CString& text);
+CString ReadWindowText(HWND hwnd);
+
 // Copies as much of `text` as fits, always terminated; the number of characters copied.
 inline int CopyText(const CString& text, wchar_t* buffer, int maxCount) {
     if (buffer == nullptr || maxCount <= 0) {

@@ -1,10 +1,13 @@
 #include "app/startup.h"
 
 #include <cstdio>
-#include <string_view>
+#include <string>
 
+#include "app/command_help.h"
+#include "app/command_line.h"
 #include "app/language.h"
 #include "device/catalogue/catalogue_reader.h"
+#include "device/catalogue/match_entry_collector.h"
 #include "device/hid/hid_device_manager.h"
 #include "device/sim/simulated_hid_backend.h"
 #include "lumoui/core/manager.h"
@@ -15,17 +18,49 @@
 
 using LumoUI::Manager;
 
-int RunBrimlow(int argc, char** argv) {
-    // --simulate: the program talks to a simulated keyboard instead of the HID devices.
-    // --headless: no display, even where DISPLAY names one.
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--simulate") {
-            HidDeviceManager::Instance().SetBackend(MakeSimulatedKeyboardBackend());
-        }
-        headless = headless || std::string_view(argv[i]) == "--headless";
+namespace {
+
+// "<program name> <version>", both from the catalogue. The version is the one the about area
+// shows and the update check compares, so it is read as the main window reads it.
+int PrintVersion() {
+    const CString path = CatalogueFilePath();
+    CString name = Manager::GetDeviceName();
+    ReadProgramName(path, name);
+    DeviceCatalogue catalogue;
+    MatchEntryCollector ignored;
+    if (!LoadCatalogue(path, catalogue, ignored) || catalogue.facts.version.empty()) {
+        std::fprintf(stderr, "%s: no version in %s\n", std::string(kCommandName).c_str(),
+                     WideToUtf8(path).c_str());
+        return 1;
     }
-    LumoUI::SelectDefaultWindowBackend(headless);
+    std::printf("%s %s\n", WideToUtf8(name).c_str(), WideToUtf8(catalogue.facts.version).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int RunBrimlow(int argc, char** argv) {
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, line, error)) {
+        const std::string command(kCommandName);
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", command.c_str(),
+                     error.c_str(), command.c_str());
+        return 2;
+    }
+    // Help and version touch nothing: no lock, no settings, no user folders.
+    if (line.help) {
+        std::fputs(FormatHelpText().c_str(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        return PrintVersion();
+    }
+
+    if (line.simulate) {
+        HidDeviceManager::Instance().SetBackend(MakeSimulatedKeyboardBackend());
+    }
+    LumoUI::SelectDefaultWindowBackend(line.headless);
 
     // The program's name comes from the catalogue; without one the toolkit's default stays.
     CString catalogueName;

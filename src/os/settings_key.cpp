@@ -11,8 +11,10 @@
 #include <mutex>
 #include <string>
 
+#include "os/fd_io.h"
 #include "os/folders.h"
 #include "os/safe_file_name.h"
+#include "os/unique_fd.h"
 #include "os/xdg_folders.h"
 
 namespace {
@@ -57,37 +59,6 @@ CString Unescape(std::wstring_view text) {
     return out;
 }
 
-bool ReadAll(int fd, std::string& bytes) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            return true;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 bool SettingsKey::NoCaseLess::operator()(const CString& a, const CString& b) const {
@@ -107,14 +78,12 @@ SettingsKey::OpenResult SettingsKey::Open(const CString& keyName) {
     values_.clear();
     path_ = PathOf(keyName);
 
-    const int fd = open(WideToUtf8(path_).c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd file(open(WideToUtf8(path_).c_str(), O_RDWR | O_CLOEXEC));
+    if (!file.IsValid()) {
         return errno == ENOENT ? OpenResult::Missing : OpenResult::Failed;
     }
     std::string bytes;
-    const bool read = ReadAll(fd, bytes);
-    close(fd);
-    if (!read) {
+    if (!ReadToEnd(file.Get(), bytes)) {
         return OpenResult::Failed;
     }
     const CString text = Utf8ToWide(bytes);
@@ -140,11 +109,10 @@ bool SettingsKey::Create(const CString& keyName) {
         if (!CreateFolderPath(path.substr(0, path.rfind(L'/')))) {
             return false;
         }
-        const int fd = open(WideToUtf8(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        const UniqueFd file(open(WideToUtf8(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!file.IsValid()) {
             return false;
         }
-        close(fd);
     }
     return Open(keyName) == OpenResult::Opened;
 }
@@ -181,20 +149,20 @@ bool SettingsKey::Save(const std::map<CString, CString, NoCaseLess>& values) con
     }
     const std::string target = WideToUtf8(path_);
     const std::string temporary = target + ".tmp" + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    UniqueFd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!file.IsValid()) {
         return false;
     }
-    const bool written = WriteAll(fd, WideToUtf8(text)) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || rename(temporary.c_str(), target.c_str()) != 0) {
+    const bool written = WriteAll(file.Get(), WideToUtf8(text)) && fsync(file.Get()) == 0;
+    if (!file.Close() || !written || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
     // Make the rename itself durable.
     const std::string folder = target.substr(0, target.rfind('/'));
-    if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        fsync(dir);
-        close(dir);
+    if (const UniqueFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        dir.IsValid()) {
+        fsync(dir.Get());
     }
     return true;
 }

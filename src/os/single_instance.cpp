@@ -5,16 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "lumoui/base/format.h"
 #include "os/safe_file_name.h"
 #include "os/xdg_folders.h"
-
-SingleInstanceLock::~SingleInstanceLock() {
-    if (fd_ >= 0) {
-        close(fd_);
-    }
-}
 
 CString SingleInstanceLock::PathOf(const CString& programName) {
     const CString name = SafeFileNameComponent(programName);
@@ -27,19 +22,17 @@ CString SingleInstanceLock::PathOf(const CString& programName) {
 }
 
 bool SingleInstanceLock::Acquire(const CString& programName) {
-    if (fd_ >= 0) {
+    if (file_.IsValid()) {
         return true;
     }
-    const int fd = open(WideToUtf8(PathOf(programName)).c_str(),
-                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    UniqueFd file(open(WideToUtf8(PathOf(programName)).c_str(),
+                       O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!file.IsValid()) {
         return true;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool heldElsewhere = errno == EWOULDBLOCK;
-        close(fd);
-        return !heldElsewhere;
+    if (flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+        return errno != EWOULDBLOCK;
     }
-    fd_ = fd;
+    file_ = std::move(file);
     return true;
 }

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "lumoui/base/cstring.h"
+#include "os/unique_fd.h"
 
 class SingleInstanceLock {
 public:
     SingleInstanceLock() = default;
-    ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
@@ -19,5 +19,6 @@ public:
     static CString PathOf(const CString& programName);
 
 private:
-    int fd_ = -1;
+    // The locked file, held open for as long as the lock is held.
+    UniqueFd file_;
 };

@@ -28,6 +28,13 @@ public:
         }
         fd_ = fd;
     }
+    // Closes the descriptor now and says whether that worked (errno tells why not): after a
+    // write, a failed close can mean the data never reached the file. The descriptor is gone
+    // either way; closing nothing succeeds.
+    bool Close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
 
 private:
     int fd_ = -1;

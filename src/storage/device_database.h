@@ -99,6 +99,10 @@ public:
     // In record_index order.
     int ListMacroEvents(int macro_id, std::vector<MacroEvent>& events);
     bool DeleteMacroEvents(int macro_id);
+    // Deletes the macro's events and stores `events` in their place (as the macro's, whatever
+    // their macro_id says), all in one transaction: a failure leaves the events stored before.
+    // True when it was committed.
+    bool ReplaceMacroEvents(int macro_id, const std::vector<MacroEvent>& events);
     // The macro's events whose type is not 1.
     int CountMacroActions(int macro_id);
 

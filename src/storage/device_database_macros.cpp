@@ -109,6 +109,22 @@ bool DeviceDatabase::DeleteMacroEvents(int macro_id) {
     return Write(database_, "DELETE FROM t_macrorecord WHERE macro_id = ?", macro_id);
 }
 
+bool DeviceDatabase::ReplaceMacroEvents(int macro_id, const std::vector<MacroEvent>& events) {
+    const std::lock_guard guard(lock_);
+    SQLiteAutoTransaction transaction(&database_);
+    if (!transaction.Begin() ||
+        !Write(database_, "DELETE FROM t_macrorecord WHERE macro_id = ?", macro_id)) {
+        return false;
+    }
+    for (MacroEvent event : events) {
+        event.macro_id = macro_id;
+        if (InsertEvent(database_, event) == 0) {
+            return false;
+        }
+    }
+    return transaction.End();
+}
+
 int DeviceDatabase::CountMacroActions(int macro_id) {
     const std::lock_guard guard(lock_);
     SQLiteStatement statement;

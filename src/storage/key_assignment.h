@@ -20,12 +20,22 @@ struct KeyAssignment {
     bool operator==(const KeyAssignment&) const = default;
 };
 
-// Function types of an assignment (macro_type) that the keyboard itself can carry out.
-// A disabled key; macro_value 1.
+// Function types of an assignment (macro_type). A disabled key; macro_value 1.
 inline constexpr int kDisabledFunctionType = 1;
-// Another key or a media function; macro_value is its code.
+// Another key or a media function; macro_value is its code, macro_value2 modifier bits.
 inline constexpr int kKeyFunctionType = 2;
 // Plays a macro; macro_value is the macro id.
 inline constexpr int kMacroFunctionType = 3;
+// A mouse button; macro_value 1 left, 2 middle, 3 right, 7 fifth, 8 fourth.
+inline constexpr int kMouseFunctionType = 5;
+// A media function by number, 1 to 7.
+inline constexpr int kMultimediaFunctionType = 6;
 // A Windows function, a fixed key sequence; macro_value is its number, 1 to 15.
 inline constexpr int kShortcutFunctionType = 7;
+// Functions with a text parameter; macro_value is the id of their t_key_otherdata row.
+inline constexpr int kProgramFunctionType = 8;
+inline constexpr int kWebPageFunctionType = 9;
+inline constexpr int kTypeTextFunctionType = 10;
+inline constexpr int kSwitchProfileFunctionType = 11;
+// A picker code of 500 or more, with the picker's three values.
+inline constexpr int kHighCodeFunctionType = 12;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lumoui/base/cstring.h"
+#include "os/unique_fd.h"
 
 struct FileFailure {
     // The system error number and its message.
@@ -18,16 +19,11 @@ bool ReadWholeFile(const CString& path, size_t maxSize, std::string& bytes, File
 // A file created (or truncated) for writing, closed with its owner at the latest.
 class WritableFile {
 public:
-    WritableFile() = default;
-    ~WritableFile();
-    WritableFile(const WritableFile&) = delete;
-    WritableFile& operator=(const WritableFile&) = delete;
-
     bool Create(const CString& path, FileFailure& failure);
     bool Write(std::string_view bytes, FileFailure& failure);
     // Closes the file; a failure here can mean the data did not reach it.
     bool Close(FileFailure& failure);
 
 private:
-    int fd_ = -1;
+    UniqueFd file_;
 };

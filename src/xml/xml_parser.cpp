@@ -196,6 +196,21 @@ size_t Parser::DocumentType(size_t pos) {
             inSubset = false;
         } else if (ch == L'>' && !inSubset) {
             return i + 1;
+        } else if (inSubset && text_.substr(i).starts_with(L"<!--")) {
+            // A comment of the internal subset is skipped whole: quotes and brackets in it
+            // are plain text.
+            const size_t end = text_.find(L"-->", i + 4);
+            if (end == std::wstring_view::npos) {
+                break;
+            }
+            i = end + 2;
+        } else if (inSubset && text_.substr(i).starts_with(L"<?")) {
+            // So is a processing instruction.
+            const size_t end = text_.find(L"?>", i + 2);
+            if (end == std::wstring_view::npos) {
+                break;
+            }
+            i = end + 1;
         } else if (inSubset && ch == L'<' && i + 1 < text_.size() && text_[i + 1] == L'!') {
             // Declarations of the internal subset: ELEMENT, ATTLIST, ENTITY, NOTATION.
             const wchar_t kind = i + 2 < text_.size() ? text_[i + 2] : 0;

@@ -1,45 +1,32 @@
 // Runs the built program as a user would, with its own home folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "app/command_help.h"
+#include "device/catalogue/catalogue_reader.h"
+#include "device/catalogue/match_entry_collector.h"
 #include "os/single_instance.h"
+#include "support/run_command.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunProgram(const std::string& executable = BRIMLOW_EXECUTABLE) {
-    RunResult result;
-    FILE* pipe = popen(("'" + executable + "' 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        result.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+// The program's exit code and everything it printed, both streams together.
+CommandResult RunProgram(const std::string& executable = BRIMLOW_EXECUTABLE,
+                         const std::string& arguments = "") {
+    return RunCommand(ShellQuote(executable) + " " + arguments + " 2>&1");
 }
 
 TEST(StartupTest, PrintsOneStatusLineAndPreparesTheUserFolders) {
     IsolatedHome home;
     home.Environment().Set("LANG", "fr_FR.UTF-8");
     home.Environment().Set("LC_ALL", "");
-    const RunResult run = RunProgram();
+    const CommandResult run = RunProgram();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "Brimlow started: language 1036, user data in " + home.DataHome() +
                               "/Brimlow Files/\n");
@@ -74,7 +61,7 @@ TEST(StartupTest, TakesTheProgramNameFromTheCatalogue) {
     };
     for (const Case& c : cases) {
         TempFolder programFolder;
-        const RunResult run = RunProgram(ProgramFolderWith(programFolder, c.config));
+        const CommandResult run = RunProgram(ProgramFolderWith(programFolder, c.config));
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.output.starts_with(c.name + " started:")) << run.output;
         EXPECT_TRUE(fs::is_directory(home.DataHome() + "/" + c.name + " Files/db"));
@@ -85,10 +72,65 @@ TEST(StartupTest, SecondCopyLeavesWhileTheFirstRuns) {
     IsolatedHome home;
     SingleInstanceLock first;
     ASSERT_TRUE(first.Acquire(L"Brimlow"));
-    const RunResult run = RunProgram();
+    const CommandResult run = RunProgram();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "Brimlow is already running.\n");
     EXPECT_FALSE(fs::exists(home.DataHome() + "/Brimlow Files"));
+}
+
+TEST(StartupTest, HelpVersionAndBadArgumentsAnswerAtOnceAndTouchNothing) {
+    IsolatedHome home;
+    // They answer even while another copy runs.
+    SingleInstanceLock first;
+    ASSERT_TRUE(first.Acquire(L"Brimlow"));
+    DeviceCatalogue catalogue;
+    MatchEntryCollector ignored;
+    ASSERT_TRUE(LoadCatalogue(Utf8ToWide(BRIMLOW_OUT_DIR "/config.xml"), catalogue, ignored));
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"--help", 0, FormatHelpText()},
+        {"--simulate -h", 0, FormatHelpText()},
+        {"--version", 0, "Brimlow " + WideToUtf8(catalogue.facts.version) + "\n"},
+        {"--simulate --bogus", 2,
+         "brimlow: unrecognized option '--bogus'\nTry 'brimlow --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult run = RunProgram(BRIMLOW_EXECUTABLE, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ(run.output, c.output) << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(home.ConfigHome()));
+    EXPECT_FALSE(fs::exists(home.DataHome()));
+}
+
+TEST(StartupTest, VersionComesFromTheCatalogueBesideTheProgram) {
+    IsolatedHome home;
+    struct Case {
+        std::optional<std::string> config;
+        std::string version;  // empty: the program finds none and says so
+    };
+    const Case cases[] = {
+        {"<config><device.info/><software name=\"Keywerk\" version=\"2.3.1\"/></config>",
+         "Keywerk 2.3.1"},
+        {"<config><device.info/><software name=\"Keywerk\"/></config>", ""},
+        {std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder programFolder;
+        const CommandResult run =
+            RunProgram(ProgramFolderWith(programFolder, c.config), "--version");
+        if (c.version.empty()) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.output, "brimlow: no version in " + programFolder / "config.xml\n");
+        } else {
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.output, c.version + "\n");
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core_test_support.h"
 #include "lumoui/core/manager.h"
+#include "lumoui/gfx/text_bounds.h"
 
 namespace coretest {
 namespace {
@@ -37,6 +38,23 @@ TEST_F(FontsTest, TheFontFolderFaceIsRegisteredAndServesWhateverFaceIsAskedFor) 
     dlg.DestroyWindow();
     Pump();
     EXPECT_FALSE(pm.FindTempFont(L"Arial")) << "the registry is emptied with the window";
+}
+
+TEST_F(FontsTest, ArialResolvesToTheMetricCompatibleFaceOfTheFontFolder) {
+    ScopedAppFolder app;
+    app.folder.WriteFile("font/.keep", "");
+    std::filesystem::copy_file(std::string(BRIMLOW_OUT_DIR) + "/font/Arial.ttf",
+                               app.folder / "font/Arial.ttf");
+    TestDialog dlg;
+    dlg.Open();
+    EXPECT_EQ(LumoUI::FontFamily::ResolveFace(L"Arial"), L"Liberation Sans");
+    EXPECT_EQ(LumoUI::FontFamily::ResolveFace(L"arial"), L"Liberation Sans");
+    // Text asked for in Arial is laid out in the staged face.
+    const LumoUI::StringFormat format;
+    EXPECT_EQ(
+        LumoUI::MeasureTextBounds(LumoUI::Font(L"Arial", 14.0f), format, L"Edit 1234"),
+        LumoUI::MeasureTextBounds(LumoUI::Font(L"Liberation Sans", 14.0f), format, L"Edit 1234"));
+    EXPECT_EQ(LumoUI::Font(L"Arial", 14.0f).GetFaceName(), L"Arial");
 }
 
 TEST_F(FontsTest, WithoutTheFaceFileAnInstalledFaceOrNothingIsFound) {

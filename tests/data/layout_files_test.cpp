@@ -32,6 +32,8 @@ constexpr int kFreeRight = 1279;
 constexpr int kFreeBottom = 440;
 // The light mode configuration bits that exist (brightness 0x001 to six areas 0x800).
 constexpr int kLightBits = 0xFFF;
+// The up and down direction buttons, which have no handler on the light page.
+constexpr int kUpDownDirection = 0x008;
 
 struct Rect {
     int left = 0;
@@ -63,6 +65,8 @@ struct Layout {
     bool loaded = false;
     bool has_menu = false;
     bool has_function = false;
+    bool has_firmware = false;
+    std::map<std::wstring, CString> firmware;
     bool has_light = false;
     bool has_keyboard = false;
     std::map<std::wstring, CString> light;
@@ -92,7 +96,10 @@ Layout ReadLayout(const std::string& path) {
     layout.loaded = true;
     layout.has_menu = xml.FindElement(L"menu");
     layout.has_function = xml.FindElement(L"function");
-    xml.FindElement(L"firmware");
+    layout.has_firmware = xml.FindElement(L"firmware");
+    if (layout.has_firmware) {
+        layout.firmware = Attributes(xml, {L"version", L"file", L"url"});
+    }
     layout.has_light = xml.FindElement(L"light");
     if (layout.has_light) {
         layout.light = Attributes(xml, {L"rgb_keyboard", L"default_mode", L"default_brightness",
@@ -202,6 +209,7 @@ TEST_P(LayoutFilesTest, LoadsWithItsElementsInTheOrderTheLoadSearchesThem) {
     ASSERT_TRUE(layout.loaded);
     EXPECT_TRUE(layout.has_menu);
     EXPECT_TRUE(layout.has_function);
+    EXPECT_TRUE(layout.has_firmware);
     EXPECT_TRUE(layout.has_light);
     EXPECT_TRUE(layout.has_keyboard);
 }
@@ -259,6 +267,29 @@ TEST_P(LayoutFilesTest, KeysHaveUniqueCodesPositionsAndCells) {
     EXPECT_EQ(codes.count(kFnKey), 1u) << "the Fn key";
 }
 
+// Light streaming samples the picture by grid cell, so the grid must follow the picture: in
+// every row the leftmost key is in column 0 and columns grow from left to right.
+TEST_P(LayoutFilesTest, GridColumnsFollowThePictureFromColumnZero) {
+    const Layout layout = ReadLayout(GetParam());
+    std::map<int, std::map<int, std::pair<int, CString>>> rows;  // row -> left -> column, name
+    for (const Key& key : layout.keys) {
+        int row = -1;
+        int column = -1;
+        ASSERT_TRUE(GridCell(key.row_col, row, column)) << WideToUtf8(key.row_col);
+        rows[row][key.rect.left] = {column, key.name};
+    }
+    for (const auto& [row, keys] : rows) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        ASSERT_FALSE(keys.empty());
+        EXPECT_EQ(keys.begin()->second.first, 0) << WideToUtf8(keys.begin()->second.second);
+        int previous = -1;
+        for (const auto& [left, key] : keys) {
+            EXPECT_GT(key.first, previous) << WideToUtf8(key.second);
+            previous = key.first;
+        }
+    }
+}
+
 TEST_P(LayoutFilesTest, KeyRectanglesLieOnThePictureWithoutOverlapping) {
     const Layout layout = ReadLayout(GetParam());
     const Rect picture{0, 0, ParseDecimal(layout.keyboard.at(L"width")),
@@ -287,6 +318,7 @@ TEST_P(LayoutFilesTest, LightModesAreNamedDistinctAndWithinTheirSliders) {
         EXPECT_TRUE(modes.insert(mode.mode).second);
         EXPECT_NE(mode.attribute, 0);
         EXPECT_EQ(mode.attribute & ~kLightBits, 0);
+        EXPECT_EQ(mode.attribute & kUpDownDirection, 0) << "up and down cannot be set";
     }
     const auto& light = layout.light;
     EXPECT_EQ(modes.count(ParseDecimal(light.at(L"default_mode"))), 1u);
@@ -299,6 +331,26 @@ TEST_P(LayoutFilesTest, LightModesAreNamedDistinctAndWithinTheirSliders) {
     const int speed = ParseDecimal(light.at(L"default_speed"));
     EXPECT_TRUE(brightness >= 1 && brightness <= brightness_max);
     EXPECT_TRUE(speed >= 1 && speed <= speed_max);
+}
+
+// The firmware update button shows when the layout names a version and an updater file; the
+// update check asks the address for "version", so it ends with a slash.
+TEST_P(LayoutFilesTest, FirmwareNamesAVersionAnUpdaterAndItsAddress) {
+    const Layout layout = ReadLayout(GetParam());
+    ASSERT_TRUE(layout.has_firmware);
+    const CString& version = layout.firmware.at(L"version");
+    const CString& file = layout.firmware.at(L"file");
+    const CString& url = layout.firmware.at(L"url");
+    // Servers publish firmware versions as decimal digits, at most 10 of them.
+    EXPECT_TRUE(!version.empty() && version.size() <= 10 &&
+                std::all_of(version.begin(), version.end(),
+                            [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; }))
+        << WideToUtf8(version);
+    // A plain name inside the program's firmware folder.
+    EXPECT_FALSE(file.empty());
+    EXPECT_EQ(file.find(L'/'), CString::npos) << WideToUtf8(file);
+    EXPECT_NE(file.front(), L'.') << WideToUtf8(file);
+    EXPECT_TRUE(url.starts_with(L"https://") && url.ends_with(L"/")) << WideToUtf8(url);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LayoutFilesTest, testing::ValuesIn(LayoutFiles()),

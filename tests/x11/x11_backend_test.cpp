@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 #include "lumoui/win/x11/x11_backend.h"
@@ -100,6 +101,29 @@ protected:
     }
     bool Viewable(HWND hwnd) const {
         return Attributes(x11_->NativeWindowOf(hwnd)).map_state == IsViewable;
+    }
+    // Whether the server lets the pointer reach the window anywhere. The program's requests
+    // travel on its own connection, so the probe waits for the server to have applied them
+    // before it sends input that depends on them.
+    bool TakesPointer(HWND hwnd) const {
+        int count = 0;
+        int ordering = 0;
+        XRectangle* rects =
+            XShapeGetRectangles(probe_, x11_->NativeWindowOf(hwnd), ShapeInput, &count, &ordering);
+        XFree(rects);
+        return count > 0;
+    }
+    // The window's parent on the server; 0 until the server knows the window.
+    Window ParentOnServer(Window w) const {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(probe_, w, &root, &parent, &children, &count) == 0) {
+            return 0;
+        }
+        XFree(children);
+        return parent;
     }
     Window Focus() const {
         Window focus = 0;
@@ -659,13 +683,8 @@ TEST_F(X11Test, ChildWindowsAreSubwindowsOfTheirParent) {
     spec.parent = main;
     TestWindow child(spec);
     const Window xid = x11_->NativeWindowOf(child);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    ASSERT_TRUE(XQueryTree(probe_, xid, &root, &parent, &children, &count));
-    XFree(children);
-    EXPECT_EQ(parent, x11_->NativeWindowOf(main));
+    ASSERT_TRUE(PumpUntil([&] { return ParentOnServer(xid) != 0; }));
+    EXPECT_EQ(ParentOnServer(xid), x11_->NativeWindowOf(main));
     ASSERT_TRUE(PumpUntil([&] { return Viewable(child); }));
 
     Buffer yellow(60, 40, 0xFFFFFF00);
@@ -697,11 +716,13 @@ TEST_F(X11Test, ClickThroughWindowsLetThePointerPass) {
     TestWindow overlay(spec);
     ShowWindow(overlay, SW_SHOWNOACTIVATE);
     ASSERT_TRUE(PumpUntil([&] { return Viewable(overlay) && Viewable(main); }));
+    ASSERT_TRUE(PumpUntil([&] { return !TakesPointer(overlay); }));
     Click(200, 150);
     ASSERT_TRUE(PumpUntil([&] { return main.Count(WM_LBUTTONUP) == 1; }));
     EXPECT_EQ(overlay.CountInput(), 0);
     // No longer transparent, the overlay takes the click.
     SetWindowLongW(overlay, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+    ASSERT_TRUE(PumpUntil([&] { return TakesPointer(overlay); }));
     Click(200, 150);
     EXPECT_TRUE(PumpUntil([&] { return overlay.Count(WM_LBUTTONUP) == 1; }));
     EXPECT_EQ(main.Count(WM_LBUTTONUP), 1);

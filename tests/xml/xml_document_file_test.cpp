@@ -3,6 +3,7 @@
 
 #include "support/temp_folder.h"
 #include "xml/xml_document.h"
+#include "xml/xml_outline.h"
 
 namespace {
 
@@ -119,6 +120,29 @@ TEST_F(XmlDocumentFileTest, RoundTripsUntouchedBytes) {
     for (const std::string& bytes : cases) {
         ASSERT_TRUE(Load(bytes)) << bytes;
         EXPECT_EQ(Save(), bytes);
+    }
+}
+
+// Document types whose internal subset holds comments, shaped like the ones of widely
+// installed data files: comments between and in front of declarations, quotes and
+// apostrophes inside them, a subset of nothing but one comment after a system identifier.
+TEST_F(XmlDocumentFileTest, LoadsAndSavesBackDocumentTypesWithCommentsInTheirSubset) {
+    const struct {
+        const char* file;
+        const wchar_t* outline;
+    } cases[] = {
+        {"subset_comments_between_declarations.xml",
+         L"catalog{entry{label,label,short,long,pattern},entry{label,mark,pattern}}"},
+        {"subset_of_one_comment.xml",
+         L"collection{about,map{folder{folder{document{xi:include{xi:fallback}}}}}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = ReadFileBytes(std::string(BRIMLOW_FIXTURES_DIR "/xml/") + c.file);
+        ASSERT_TRUE(bytes.has_value());
+        ASSERT_TRUE(Load(*bytes)) << WideToUtf8(document_.ResultText());
+        EXPECT_EQ(Outline(document_), c.outline);
+        EXPECT_EQ(Save(), *bytes);
     }
 }
 

@@ -168,6 +168,17 @@ TEST(XmlDocumentTest, ReportsMalformedMarkup) {
         {L"", false, L"", L""},
         {L"<a><!-- <b> --><![CDATA[<c>]]><?pi <d>?>text</a>", true, L"", L"a"},
         {L"<!DOCTYPE a [<!ELEMENT a ANY><!ATTLIST a x CDATA \"]>\">]><a/>", true, L"", L"a"},
+        // Comments and processing instructions of the subset are skipped whole, whatever
+        // quotes, brackets or '>' they hold.
+        {L"<!DOCTYPE a [<!-- it's \"]>\" --><!ELEMENT a ANY><?pi don't ]> ?>]><a x='1'/>", true,
+         L"", L"a[x=1]"},
+        {L"<!DOCTYPE a SYSTEM \"a.dtd\" [\n<!--\n'\n-->\n]\n><a/>", true, L"", L"a"},
+        {L"<!DOCTYPE a [<!-- ' --><!-x>]><a/>", false, L"<doctype_tag_syntax offset=\"23\"/>",
+         L"a"},
+        {L"<!DOCTYPE a [<!-- ]><a/>", false,
+         L"<unterminated_tag_syntax type=\"document_type\" offset=\"0\"/><no_root_element/>", L""},
+        {L"<!DOCTYPE a [<?pi ]><a/>", false,
+         L"<unterminated_tag_syntax type=\"document_type\" offset=\"0\"/><no_root_element/>", L""},
         {L"<a x=\"1>2\" y='/'/>", true, L"", L"a[x=1>2]"},
         {L"<a><b></a>", false, L"<unended_start_tag tagname=\"b\" offset=\"3\" offset2=\"6\"/>",
          L"a{b}"},

@@ -44,16 +44,32 @@ void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
     cairo_pattern_destroy(gradient);
 }
 
-// A legend at the largest size up to `style.size` that fits `width`.
-void DrawLegend(cairo_t* cr, const std::string& text, TextStyle style, Rgb colour, double x,
-                double y, double w, double h) {
+// Print Screen to Page Down: the keys of the navigation cluster, whose legends share one size.
+bool IsNavigationKey(int code) {
+    return code >= 0x46 && code <= 0x4E;
+}
+
+// The largest size up to `style.size` at which `text` fits `width` (never below 8).
+double FittingSize(cairo_t* cr, const std::string& text, TextStyle style, double width) {
     double tw = 0;
     double th = 0;
-    for (MeasureText(cr, text, style, tw, th); tw > w && style.size > 8;
+    for (MeasureText(cr, text, style, tw, th); tw > width && style.size > 8;
          MeasureText(cr, text, style, tw, th)) {
         style.size -= 0.5;
     }
+    return style.size;
+}
+
+// A legend at the largest size up to `style.size` that fits `width`.
+void DrawLegend(cairo_t* cr, const std::string& text, TextStyle style, Rgb colour, double x,
+                double y, double w, double h) {
+    style.size = FittingSize(cr, text, style, w);
     DrawCentredText(cr, text, style, colour, x, y, w, h);
+}
+
+// The room a single legend has on its key: the top face less a margin on each side.
+double LegendWidth(const LayoutKey& key) {
+    return key.width - 10;
 }
 
 void DrawKey(cairo_t* cr, const LayoutKey& key, const TextStyle& legend) {
@@ -94,7 +110,7 @@ void DrawKey(cairo_t* cr, const LayoutKey& key, const TextStyle& legend) {
         DrawLegend(cr, key.name, small, colour, fx, fy + fh / 2 - 1, fw, fh / 2);
         return;
     }
-    DrawLegend(cr, key.name, legend, colour, fx + 2, fy, fw - 4, fh);
+    DrawLegend(cr, key.name, legend, colour, fx + 2, fy, LegendWidth(key), fh);
 }
 
 // Full-size boards leave room above the numeric keypad: three status lights and the name.
@@ -151,8 +167,17 @@ SurfacePtr DrawKeyboardPicture(const KeyboardLayout& layout) {
     }
     TextStyle legend;
     legend.size = std::clamp(std::round(smallest * 0.33), 10.0, 14.0);
+    // The navigation cluster takes the size at which its longest legend fits, so that no key
+    // there reads smaller than its neighbours.
+    TextStyle navigation = legend;
     for (const LayoutKey& key : layout.keys) {
-        DrawKey(cr, key, legend);
+        if (IsNavigationKey(key.code)) {
+            navigation.size =
+                std::min(navigation.size, FittingSize(cr, key.name, legend, LegendWidth(key)));
+        }
+    }
+    for (const LayoutKey& key : layout.keys) {
+        DrawKey(cr, key, IsNavigationKey(key.code) ? navigation : legend);
     }
     DrawBadge(cr, layout);
     cairo_surface_flush(surface.get());

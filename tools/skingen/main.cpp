@@ -2,10 +2,12 @@
 // pictures from the layout files.
 //
 //   skingen [--images TABLE] [--layouts FOLDER] [--out SKIN_FOLDER] [--sheet SHEET.png]
+//           [--icon-theme THEME_FOLDER]
 //
 // --out writes every image below SKIN_FOLDER (keyboard pictures below its keyboard/ folder);
-// --sheet writes the review sheet. TABLE and FOLDER default to the ones in the source tree;
-// an empty FOLDER draws no keyboard pictures.
+// --sheet writes the review sheet; --icon-theme writes each size of the table's icons as a PNG
+// of a freedesktop icon theme (THEME_FOLDER/<size>x<size>/apps/<name>.png), for the desktop. TABLE
+// and FOLDER default to the ones in the source tree; an empty FOLDER draws no keyboard pictures.
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +27,7 @@ struct Options {
     std::string layouts = SKINGEN_SOURCE_DIR "/data/layouts";
     std::string out;
     std::string sheet;
+    std::string iconTheme;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -42,11 +45,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.out = value;
         } else if (flag == "--sheet") {
             options.sheet = value;
+        } else if (flag == "--icon-theme") {
+            options.iconTheme = value;
         } else {
             return false;
         }
     }
-    return !options.out.empty() || !options.sheet.empty();
+    return !options.out.empty() || !options.sheet.empty() || !options.iconTheme.empty();
 }
 
 struct Picture {
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: skingen [--images TABLE] [--layouts FOLDER] [--out SKIN_FOLDER] "
-                     "[--sheet SHEET.png]\n";
+                     "[--sheet SHEET.png] [--icon-theme THEME_FOLDER]\n";
         return 2;
     }
     const auto specs = ReadImageTable(options.images);
@@ -106,6 +111,13 @@ int main(int argc, char** argv) {
         }
         for (const Picture& picture : pictures) {
             ok = WritePngFile(picture.surface.get(), options.out + "/" + picture.name) && ok;
+        }
+    }
+    if (!options.iconTheme.empty()) {
+        for (const RenderedImage& image : images) {
+            if (image.spec->arrangement == Arrangement::kIcon) {
+                ok = WriteIconThemeImages(image, options.iconTheme) && ok;
+            }
         }
     }
     if (!options.sheet.empty()) {

@@ -34,7 +34,7 @@ void GlyphButton(cairo_t* cr, const Frame& f, double glyph_size, double radius, 
     if (state == kHover || state == kPressed) {
         const Rgb fill = danger ? (state == kHover ? kDanger : kDangerLow)
                                 : (state == kHover ? kSurfaceHigh : kAccentDeep);
-        const Rgb border = danger ? fill : (state == kHover ? kLineHigh : kAccent);
+        const Rgb border = danger ? fill : (state == kHover ? kOutlineHigh : kAccent);
         Box(cr, 0, 0, f.width, f.height, radius, fill, border);
     }
     const Rgb glyph =
@@ -65,7 +65,10 @@ void SpinButton(cairo_t* cr, const Frame& f) {
                      : f.index == kPressed  ? kAccentDeep
                      : f.index == kDisabled ? kSurfaceLow
                                             : kSurface;
-    const Rgb border = f.index == kHover ? kLineHigh : f.index == kPressed ? kAccent : kLine;
+    const Rgb border = f.index == kHover      ? kOutlineHigh
+                       : f.index == kPressed  ? kAccent
+                       : f.index == kDisabled ? kLineLow
+                                              : kOutline;
     Box(cr, 0, 0, f.width, f.height, 3, fill, border);
     DrawGlyph(cr, f.arg, (f.width - 12) / 2.0, (f.height - 12) / 2.0, 12, GlyphColour(f.index));
 }
@@ -109,7 +112,7 @@ void ListDot(cairo_t* cr, const Frame& f) {
 void KeyFace(cairo_t* cr, const Frame& f) {
     switch (f.index) {
         case 0:
-            Box(cr, 0, 0, f.width, f.height, 4, kSurfaceHigh, kLine);
+            Box(cr, 0, 0, f.width, f.height, 4, kSurfaceHigh, kOutline);
             break;
         case 1:
             Box(cr, 0, 0, f.width, f.height, 4, Mix(kSurfaceHigh, kAccent, 0.15), kAccent);
@@ -123,7 +126,7 @@ void KeyFace(cairo_t* cr, const Frame& f) {
 // Device list rows: 0 listed but inactive, 1 connected.
 void DeviceState(cairo_t* cr, const Frame& f) {
     if (f.index == 0) {
-        Box(cr, 0, 0, f.width, f.height, 8, kSurface, kLine);
+        Box(cr, 0, 0, f.width, f.height, 8, kSurface, kOutline);
         return;
     }
     Box(cr, 0, 0, f.width, f.height, 8, kAccentDeep, kAccent);
@@ -136,7 +139,7 @@ void DeviceState(cairo_t* cr, const Frame& f) {
 void FieldBody(cairo_t* cr, const Frame& f, double radius, Rgb fill) {
     switch (f.index) {
         case kHover:
-            Box(cr, 0, 0, f.width, f.height, radius, fill, Mix(kLineHigh, kAccent, 0.45));
+            Box(cr, 0, 0, f.width, f.height, radius, fill, Mix(kOutlineHigh, kAccent, 0.45));
             break;
         case kPressed:
             Box(cr, 0, 0, f.width, f.height, radius, fill, kAccent);
@@ -145,7 +148,7 @@ void FieldBody(cairo_t* cr, const Frame& f, double radius, Rgb fill) {
             Box(cr, 0, 0, f.width, f.height, radius, kSurfaceLow, kLineLow);
             break;
         default:
-            Box(cr, 0, 0, f.width, f.height, radius, fill, Mix(kLine, kLineHigh, 0.6));
+            Box(cr, 0, 0, f.width, f.height, radius, fill, kOutline);
             break;
     }
 }
@@ -179,7 +182,7 @@ void PushButton(cairo_t* cr, const Frame& f) {
             break;
         default:
             Box(cr, 0, 0, f.width, f.height, 6, Mix(kSurface, kAccent, 0.18),
-                Mix(kLine, kAccent, 0.5));
+                Mix(kOutline, kAccent, 0.5));
             break;
     }
 }
@@ -194,7 +197,7 @@ struct CheckLook {
 CheckLook CheckFrameLook(int index) {
     switch (index) {
         case 0:
-            return {kSurfaceLow, kLineHigh, kWhite};
+            return {kSurfaceLow, kOutline, kWhite};
         case 1:
             return {kSurfaceLow, kAccent, kWhite};
         case 2:
@@ -243,7 +246,7 @@ void DirectionButton(cairo_t* cr, const Frame& f) {
         Rgb fill, border, glyph;
     };
     static const Look looks[8] = {
-        {kSurface, kLine, kTextDim},     {kSurfaceHigh, kLineHigh, kText},
+        {kSurface, kOutline, kTextDim},  {kSurfaceHigh, kOutlineHigh, kText},
         {kAccentDeep, kAccent, kAccent}, {kSurfaceLow, kLineLow, kTextOff},
         {kAccent, kAccent, kWhite},      {kAccentHigh, kAccentHigh, kWhite},
         {kAccentLow, kAccent, kWhite},   {kAccentOff, kAccentOff, kTextDim},
@@ -300,14 +303,15 @@ void Colorful(cairo_t* cr, const Frame& f) {
     cairo_pattern_destroy(sheen);
 }
 
-// The slider track: the filled band above the empty one, each half the height.
+// The slider track: the filled band above the empty one, each half the height. The empty band
+// shows the slider's range, so it stands out like an outline.
 void SliderBack(cairo_t* cr, const Frame& f) {
     const double band = f.height / 2.0;
     RoundedRect(cr, 0, 0, f.width, band, band / 2);
     SetColor(cr, kAccent);
     cairo_fill(cr);
     RoundedRect(cr, 0, band, f.width, band, band / 2);
-    SetColor(cr, Hex(0x243042));
+    SetColor(cr, kOutline);
     cairo_fill(cr);
 }
 

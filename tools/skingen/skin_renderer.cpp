@@ -1,5 +1,6 @@
 #include "skin_renderer.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -114,6 +115,21 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
         return false;
     }
     return true;
+}
+
+bool WriteIconThemeImages(const RenderedImage& image, const std::string& theme) {
+    std::string name = std::filesystem::path(image.spec->name).stem().string();
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    bool ok = true;
+    for (const SurfacePtr& frame : image.frames) {
+        const std::string size = std::to_string(cairo_image_surface_get_width(frame.get()));
+        ok =
+            WritePngFile(frame.get(), theme + "/" + size + "x" + size + "/apps/" + name + ".png") &&
+            ok;
+    }
+    return ok;
 }
 
 bool WriteImage(const RenderedImage& image, const std::string& folder) {

@@ -19,6 +19,11 @@ RenderedImage RenderImage(const ImageSpec& spec);
 // the subfolders it needs; false with a message on stderr when it cannot.
 bool WriteImage(const RenderedImage& image, const std::string& folder);
 
+// Writes an icon image's sizes into a freedesktop icon theme folder as PNG files,
+// <theme>/<size>x<size>/apps/<name>.png, where name is the table name's stem in lower case
+// ("Brimlow.ico" gives brimlow.png); false with a message on stderr when it cannot.
+bool WriteIconThemeImages(const RenderedImage& image, const std::string& theme);
+
 // Write a file, creating its folder first; false with a message on stderr when they cannot.
 bool WriteFile(const std::string& path, const std::string& bytes);
 bool WritePngFile(cairo_surface_t* surface, const std::string& path);

@@ -22,6 +22,8 @@
 #include "lumoui/base/lumoui_export.h"
 #include "lumoui/win/win_api.h"
 #include "lumoui/win/window_backend.h"
+#include "lumoui/win/x11/x11_clipboard.h"
+#include "lumoui/win/x11/x11_compose.h"
 #include "lumoui/win/x11/x11_connection.h"
 #include "lumoui/win/x11/x11_event_reader.h"
 #include "lumoui/win/x11/x11_surface.h"
@@ -66,6 +68,9 @@ public:
     bool BeginCaptionDrag(HWND hwnd, CPoint screenPoint) override;
     void SetCursorShape(HCURSOR cursor) override;
     void WarpPointer(CPoint screenPoint) override;
+    void OfferClipboardText(const CString& text) override;
+    ClipboardSource ClipboardHolder() override;
+    bool ReadForeignClipboard(CString* text, unsigned timeoutMs) override;
 
 private:
     struct NativeWindow {
@@ -154,6 +159,9 @@ private:
     mutable CSize screenSize_;
     mutable CRect workArea_;
     mutable bool workAreaStale_ = true;
+
+    std::unique_ptr<X11Clipboard> clipboard_;
+    X11Compose compose_;  // the reader thread's, under lock_
 
     std::unique_ptr<X11EventReader> reader_;  // last: stopped before anything else goes
 };

@@ -32,6 +32,9 @@ void X11Backend::HandleEvent(XEvent& event) {
     if (event.type == MotionNotify) {
         SkipStaleMotion(display_, event);
     }
+    if (clipboard_->HandleEvent(event)) {
+        return;
+    }
     Deferred after;
     {
         std::lock_guard guard(lock_);
@@ -66,6 +69,13 @@ void X11Backend::HandleEvent(XEvent& event) {
                 break;
             case PropertyNotify:
                 HandlePropertyLocked(event.xproperty, after);
+                break;
+            case MappingNotify:
+                // Another keyboard layout (setxkbmap, a layout switch): keys are looked up in
+                // the new one from now on.
+                if (event.xmapping.request != MappingPointer) {
+                    XRefreshKeyboardMapping(&event.xmapping);
+                }
                 break;
             case ClientMessage: {
                 const XClientMessageEvent& e = event.xclient;
@@ -196,9 +206,13 @@ void X11Backend::HandleKeyLocked(XKeyEvent& key, Deferred& after) {
     if (vk == 0) {
         vk = VirtualKeyFromKeycode(key.keycode);
     }
-    const wchar_t character = down ? CharacterFromKeysym(typed, (key.state & ControlMask) != 0,
-                                                         (key.state & Mod1Mask) != 0)
-                                   : 0;
+    const bool ctrl = (key.state & ControlMask) != 0;
+    wchar_t character = down ? CharacterFromKeysym(typed, ctrl, (key.state & Mod1Mask) != 0) : 0;
+    if (down && !ctrl) {
+        // Dead keys and compose sequences: a key that starts or continues one types nothing,
+        // the key that completes it types the composed character.
+        character = compose_.Feed(typed, character);
+    }
     if (vk == 0 && character != 0) {
         vk = VK_PACKET;  // a key that only types a character
     }
@@ -223,6 +237,7 @@ void X11Backend::HandleFocusLocked(const XFocusChangeEvent& focus, Deferred& aft
     if (w == nullptr || !w->IsManaged() || !w->mapped) {
         return;  // a window the window system hid or destroyed has handed activation on
     }
+    compose_.Reset();
     if (focus.type == FocusIn) {
         after.push_back([this, hwnd] {
             // The focus we asked for, or that of a pop-up's owner, changes nothing.

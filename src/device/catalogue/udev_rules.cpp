@@ -5,9 +5,9 @@
 #include <utility>
 
 std::string FormatUdevRules(const std::vector<MatchEntry>& entries) {
-    std::string rules =
-        "# Lets the logged-in user open the keyboards of the device catalogue through hidraw.\n"
-        "# Generated from config.xml; install into /etc/udev/rules.d/.\n";
+    std::string rules = std::string(kUdevRulesHeader) +
+                        "\n# Lets the user logged in at the seat open the catalogued keyboards "
+                        "through hidraw.\n";
     std::set<std::pair<int, int>> written;
     for (const MatchEntry& entry : entries) {
         if (entry.vendorId < 0 || entry.vendorId > 0xFFFF || entry.productId < 0 ||

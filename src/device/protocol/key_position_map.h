@@ -2,6 +2,7 @@
 // every per-key table of the device (key table, colours, streamed frames).
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -15,6 +16,8 @@ public:
     void Set(int keyCode, int position) { positions_[keyCode] = position; }
     void Clear() { positions_.clear(); }
     bool Empty() const { return positions_.empty(); }
+    size_t Size() const { return positions_.size(); }
+    bool Contains(int keyCode) const { return positions_.contains(keyCode); }
 
     // The key's position index; 0 for a key code the layout does not have.
     int PositionOf(int keyCode) const {

@@ -1,181 +1,139 @@
-// The three key code tables: virtual key to key code, the same through a keyboard layout's
-// physical keys, and the names of key codes.
+// The key code tables, checked against real xkb layouts and the key function picker's buttons
+// rather than against copies of themselves, with a few fixed values.
 #include "device/protocol/key_code_tables.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 #include "os/xkb_keyboard_layout.h"
 
 namespace {
 
-struct CodeCase {
-    int from;
-    int to;
-};
-
-TEST(KeyCodeTablesTest, VirtualKeysTurnIntoKeyCodes) {
-    const CodeCase cases[] = {
-        {65, 4},
-        {90, 29},
-        {49, 30},
-        {57, 38},
-        {48, 39},
-        {112, 58},
-        {123, 69},
-        {124, 104},
-        {135, 115},
-        {13, 40},
-        {8, 42},
-        {189, 45},
-        {666, 50},
-        {192, 53},
-        {44, 70},
-        {19, 72},
-        {38, 82},
-        {144, 83},
-        {111, 84},
-        {108, 88},
-        {97, 89},
-        {105, 97},
-        {96, 98},
-        {110, 99},
-        {93, 101},
-        {226, 100},
-        {254, 175},
-        {162, 224},
-        {160, 225},
-        {164, 226},
-        {91, 227},
-        {163, 228},
-        {161, 229},
-        {165, 230},
-        {92, 231},
-        {136, 136},
-        {139, 139},
-        {173, 235},
-        {174, 233},
-        {175, 234},
-        {176, 239},
-        {179, 238},
-        {166, 243},
-        {172, 241},
-        {180, 240},
-        {181, 232},
-        {182, 249},
-        {183, 242},
-        // Nothing else has a code.
-        {255, 0},
-        {0, 0},
-        {16, 0},
-        {17, 0},
-        {140, 0},
-        {-5, 0},
-        {1000, 0},
+// The codes of the key function picker's buttons: its icon row, then a 104-key keyboard.
+const std::set<int>& PickerCodes() {
+    static const std::set<int> codes = {
+        249, 242, 240, 232, 238, 236, 237, 239, 233, 234, 235, 241, 246, 245, 243, 244, 248, 247,
+        41,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,  53,  30,
+        31,  32,  33,  34,  35,  36,  37,  38,  39,  45,  46,  42,  73,  74,  75,  83,  84,  85,
+        86,  43,  20,  26,  8,   21,  23,  28,  24,  12,  18,  19,  47,  48,  49,  76,  77,  78,
+        95,  96,  97,  87,  57,  4,   22,  7,   9,   10,  11,  13,  14,  15,  51,  52,  40,  92,
+        93,  94,  225, 29,  27,  6,   25,  5,   17,  16,  54,  55,  56,  229, 82,  89,  90,  91,
+        88,  224, 227, 226, 44,  230, 231, 101, 228, 80,  81,  79,  98,  99,
     };
-    for (const CodeCase& c : cases) {
-        EXPECT_EQ(VirtualKeyToKeyCode(c.from), c.to) << "VK " << c.from;
+    return codes;
+}
+
+constexpr int kClearKey = 12;          // keypad 5 without Num Lock: no key code
+constexpr int kIsoExtraKeyCode = 100;  // the key beside left Shift, not on a 104-key board
+constexpr int kRightGuiCode = 231;     // named nowhere in the tables
+
+TEST(KeyCodeTablesTest, FixedValues) {
+    const std::pair<int, int> virtualKeys[] = {
+        {65, 4},    {90, 29},   {48, 39},   {49, 30},   {123, 69}, {124, 104}, {135, 115},
+        {105, 97},  {666, 50},  {226, 100}, {254, 175}, {92, 231}, {137, 137}, {181, 232},
+        {182, 249}, {183, 242}, {255, 0},   {16, 0},    {-5, 0},   {1000, 0},
+    };
+    for (const auto& [virtualKey, code] : virtualKeys) {
+        EXPECT_EQ(VirtualKeyToKeyCode(virtualKey), code) << "VK " << virtualKey;
+    }
+    const std::pair<int, const wchar_t*> names[] = {
+        {4, L"A"},   {30, L"1"},    {89, L"1"},     {98, L"0"},     {42, L"backspace"},
+        {49, L"\\"}, {72, L"PASE"}, {88, L"Enter"}, {230, L"RALT"}, {175, L"FN"},
+        {231, L""},  {50, L""},     {100, L""},     {232, L""},     {-1, L""},
+    };
+    for (const auto& [code, name] : names) {
+        EXPECT_EQ(KeyCodeName(code), name) << "key code " << code;
+    }
+    // Modifiers need no layout; nothing else has a code without one.
+    EXPECT_EQ(VirtualKeyToKeyCodeForLayout(160, nullptr), 225);
+    EXPECT_EQ(VirtualKeyToKeyCodeForLayout(65, nullptr), 0);
+}
+
+// A key pressed on a real keyboard, recorded by its virtual key, lands on a button of the
+// picker; and every button can be reached from some virtual key.
+TEST(KeyCodeTablesTest, VirtualKeysOfRealLayoutsReachThePickersButtons) {
+    for (const char* name : {"us", "fr", "de"}) {
+        SCOPED_TRACE(name);
+        const auto layout = XkbKeyboardLayout::Load(name);
+        ASSERT_TRUE(layout);
+        int keys = 0;
+        for (int virtualKey = 1; virtualKey < 256; ++virtualKey) {
+            if (layout->ScanCodeOfVirtualKey(virtualKey) == 0 || virtualKey == kClearKey) {
+                continue;
+            }
+            ++keys;
+            const int code = VirtualKeyToKeyCode(virtualKey);
+            EXPECT_TRUE(PickerCodes().count(code) == 1 || code == kIsoExtraKeyCode)
+                << "VK " << virtualKey << " gives " << code;
+        }
+        EXPECT_GT(keys, 90);
+    }
+    std::set<int> reached;
+    for (int virtualKey = 0; virtualKey < 1024; ++virtualKey) {
+        reached.insert(VirtualKeyToKeyCode(virtualKey));
+    }
+    for (const int code : PickerCodes()) {
+        EXPECT_EQ(reached.count(code), 1u) << "no virtual key gives " << code;
     }
 }
 
-TEST(KeyCodeTablesTest, LayoutTableFindsThePhysicalKey) {
-    const auto french = XkbKeyboardLayout::Load("fr");
+// Through a layout, a virtual key becomes the code of the physical key that carries it, so the
+// same key gives the same code whatever the layout.
+TEST(KeyCodeTablesTest, LayoutTableNamesThePhysicalKey) {
     const auto us = XkbKeyboardLayout::Load("us");
-    ASSERT_TRUE(french && us);
-    // W sits where the US Z is on AZERTY: the layout table gives Z's usage, the plain one W's.
+    const auto dvorak = XkbKeyboardLayout::Load("us", "dvorak");
+    const auto french = XkbKeyboardLayout::Load("fr");
+    ASSERT_TRUE(us && dvorak && french);
+    int translated = 0;
+    for (int scanCode = 1; scanCode < 128; ++scanCode) {
+        SCOPED_TRACE(scanCode);
+        const int usVirtualKey = us->VirtualKeyOfScanCode(scanCode);
+        const int code = VirtualKeyToKeyCodeForLayout(usVirtualKey, us.get());
+        EXPECT_EQ(
+            VirtualKeyToKeyCodeForLayout(dvorak->VirtualKeyOfScanCode(scanCode), dvorak.get()),
+            code);
+        if (code == 0) {
+            continue;
+        }
+        // The modifiers map directly; the keys a layout moves are counted.
+        translated += code < 224 ? 1 : 0;
+        // On the US layout each key carries its own legend, so both tables agree, but for the
+        // keypad's '*' (scan code 0x37), which the layout table gives Print Screen's code.
+        EXPECT_EQ(code, scanCode == 0x37 ? 70 : VirtualKeyToKeyCode(usVirtualKey));
+    }
+    // Letters, digits, eleven punctuation keys, Caps Lock, F1 to F12, 0x37 and Scroll Lock.
+    EXPECT_EQ(translated, 26 + 10 + 11 + 1 + 12 + 2);
+    // AZERTY's W sits where the US Z is.
     EXPECT_EQ(VirtualKeyToKeyCodeForLayout(87, french.get()), 29);
     EXPECT_EQ(VirtualKeyToKeyCode(87), 26);
-    EXPECT_EQ(VirtualKeyToKeyCodeForLayout(87, us.get()), 26);
-
-    const CodeCase usCases[] = {
-        {65, 4},
-        {48, 39},
-        {49, 30},
-        {189, 45},
-        {187, 46},
-        {219, 47},
-        {221, 48},
-        {220, 49},
-        {186, 51},
-        {222, 52},
-        {192, 53},
-        {188, 54},
-        {190, 55},
-        {191, 56},
-        {20, 57},
-        {112, 58},
-        {121, 67},
-        {122, 68},
-        {123, 69},
-        {44, 70},
-        {145, 71},
-        // Keys outside the translated set give nothing, even where Table 1 has a code.
-        {13, 0},
-        {32, 0},
-        {38, 0},
-        {97, 0},
-        {124, 0},
-        {19, 0},
-        {255, 0},
-    };
-    for (const CodeCase& c : usCases) {
-        EXPECT_EQ(VirtualKeyToKeyCodeForLayout(c.from, us.get()), c.to) << "VK " << c.from;
+    // Keys outside the translated set give nothing, even where the direct table has a code.
+    for (const int virtualKey : {13, 32, 38, 97, 124, 19}) {
+        EXPECT_EQ(VirtualKeyToKeyCodeForLayout(virtualKey, us.get()), 0) << "VK " << virtualKey;
     }
 }
 
-TEST(KeyCodeTablesTest, ModifiersNeedNoLayout) {
-    const CodeCase cases[] = {
-        {91, 227},  {92, 231},  {93, 101},  {160, 225}, {161, 229},
-        {162, 224}, {163, 228}, {164, 226}, {165, 230}, {65, 0},
-    };
-    for (const CodeCase& c : cases) {
-        EXPECT_EQ(VirtualKeyToKeyCodeForLayout(c.from, nullptr), c.to) << "VK " << c.from;
+// Every keyboard button of the picker has a name, and no two keys share one except the digits,
+// which the digit row and the keypad both show.
+TEST(KeyCodeTablesTest, NamesAreGivenAndDistinctButForTheKeypadDigits) {
+    for (const int code : PickerCodes()) {
+        if (code < 232 && code != kRightGuiCode) {
+            EXPECT_FALSE(KeyCodeName(code).empty()) << "key code " << code;
+        }
     }
-}
-
-TEST(KeyCodeTablesTest, KeyCodesHaveTheirNames) {
-    const std::pair<int, const wchar_t*> cases[] = {
-        {4, L"A"},
-        {29, L"Z"},
-        {30, L"1"},
-        {38, L"9"},
-        {89, L"1"},
-        {97, L"9"},
-        {39, L"0"},
-        {98, L"0"},
-        {40, L"ENTER"},
-        {42, L"backspace"},
-        {44, L"SPACE"},
-        {49, L"\\"},
-        {51, L";:"},
-        {53, L"~`"},
-        {56, L"/?"},
-        {57, L"CAPS"},
-        {58, L"F1"},
-        {69, L"F12"},
-        {72, L"PASE"},
-        {75, L"PG UP"},
-        {82, L"UP"},
-        {83, L"NumLock"},
-        {88, L"Enter"},
-        {99, L"."},
-        {101, L"MENU"},
-        {175, L"FN"},
-        {224, L"CTRL"},
-        {227, L"WIN"},
-        {230, L"RALT"},
-        // No name.
-        {0, L""},
-        {3, L""},
-        {50, L""},
-        {100, L""},
-        {231, L""},
-        {232, L""},
-        {249, L""},
-        {102, L""},
-        {-1, L""},
-    };
-    for (const auto& [code, name] : cases) {
-        EXPECT_EQ(KeyCodeName(code), name) << "key code " << code;
+    std::map<CString, int> owners;
+    for (int code = 0; code < 256; ++code) {
+        const CString name = KeyCodeName(code);
+        if (name.empty()) {
+            continue;
+        }
+        const auto [place, added] = owners.emplace(name, code);
+        if (!added) {
+            // The keypad's digits 1 to 9 and 0 (89 to 98) repeat those of the digit row.
+            EXPECT_TRUE(code >= 89 && code <= 98 && place->second == code - 59)
+                << "key codes " << place->second << " and " << code << " share a name";
+        }
     }
 }
 
