@@ -1,11 +1,15 @@
 // Paint passes of a 1280 x 720 dialog with a skin background and 60 buttons that cache their
 // four states side by side: a full pass with every cache valid (a window uncovered), a full
 // pass with every cache stale (the first paint), and a hover change on one button (a state
-// change repainted from the cache).
+// change repainted from the cache). The same for a page of the toolkit's own controls: 60 push
+// buttons, 20 labels and 4 sliders, and a pass whose every title changed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "lumoui/controls/m_button.h"
+#include "lumoui/controls/m_slider.h"
+#include "lumoui/controls/m_text.h"
 #include "lumoui/core/m_control_font.h"
 #include "lumoui/core/m_dialog.h"
 #include "lumoui/core/m_render.h"
@@ -81,7 +85,50 @@ public:
     }
 };
 
+// A page as the program's are made: 6 rows of 10 push buttons, a row of 4 labels below each
+// of the first 5 rows, and 4 sliders along the bottom.
+class ControlPage : public LumoUI::MDialog {
+public:
+    static constexpr int kButtons = 60;
+    static constexpr int kLabels = 20;
+    static constexpr int kSliders = 4;
+
+    void InitUI(CRect) override {
+        LoadBKImage(L"main_bkg.png");
+        UINT id = 1;
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 10; ++column) {
+                const CRect r(20 + column * 125, 40 + row * 100, 20 + column * 125 + 110,
+                              40 + row * 100 + 38);
+                auto* button = static_cast<LumoUI::MButton*>(
+                    CreateControl(L"MButton", id++, r, L"Apply", 1, 1));
+                button->SetImage(L"btn_apply.png", 4);
+                button->SetFrameSize(8);
+            }
+        }
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const CRect r(20 + column * 310, 84 + row * 100, 20 + column * 310 + 290,
+                              84 + row * 100 + 22);
+                auto* label = static_cast<LumoUI::MText*>(
+                    CreateControl(L"MText", id++, r, L"Brightness of the lights", 1, 0));
+                label->SetTextColor(LumoUI::Color(0xFFC8C8C8));
+            }
+        }
+        for (int i = 0; i < kSliders; ++i) {
+            const CRect r(20 + i * 310, 640, 20 + i * 310 + 280, 700);
+            auto* slider =
+                static_cast<LumoUI::MSlider*>(CreateControl(L"MSlider", id++, r, L"", 1, 1));
+            slider->SetImage(L"img_slider_back.png", 1);
+            slider->SetThumbImage(L"img_thumb.png");
+            slider->SetMaxProgress(4);
+            slider->SetProgress(i);
+        }
+    }
+};
+
 // The program folder holds the skins and the staged font.
+template <typename Dialog>
 struct Window {
     Window() {
         LumoUI::SetApplicationFolder(Utf8ToWide(BRIMLOW_OUT_DIR));
@@ -100,12 +147,12 @@ struct Window {
         dlg.GetPaintManager().Invalidate();
         ::UpdateWindow(hwnd);
     }
-    ButtonGrid dlg;
+    Dialog dlg;
     HWND hwnd = nullptr;
 };
 
 void BM_FullPaintCachedControls(benchmark::State& state) {
-    Window w;
+    Window<ButtonGrid> w;
     for (auto _ : state) {
         w.Paint();
     }
@@ -113,7 +160,7 @@ void BM_FullPaintCachedControls(benchmark::State& state) {
 BENCHMARK(BM_FullPaintCachedControls)->Unit(benchmark::kMillisecond);
 
 void BM_FullPaintStaleControls(benchmark::State& state) {
-    Window w;
+    Window<ButtonGrid> w;
     for (auto _ : state) {
         for (const auto& control : w.dlg.GetControls()) {
             control->SetUpdate(0, 0);
@@ -124,7 +171,7 @@ void BM_FullPaintStaleControls(benchmark::State& state) {
 BENCHMARK(BM_FullPaintStaleControls)->Unit(benchmark::kMillisecond);
 
 void BM_HoverChangeOnOneButton(benchmark::State& state) {
-    Window w;
+    Window<ButtonGrid> w;
     // Inside the button of row 2, column 4, and just outside it.
     const LPARAM points[] = {MAKELPARAM(20 + 4 * 125 + 55, 40 + 2 * 110 + 19),
                              MAKELPARAM(20 + 4 * 125 + 55, 40 + 2 * 110 + 60)};
@@ -136,5 +183,54 @@ void BM_HoverChangeOnOneButton(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HoverChangeOnOneButton)->Unit(benchmark::kMicrosecond);
+
+void BM_ControlPageFullPaintCached(benchmark::State& state) {
+    Window<ControlPage> w;
+    for (auto _ : state) {
+        w.Paint();
+    }
+}
+BENCHMARK(BM_ControlPageFullPaintCached)->Unit(benchmark::kMillisecond);
+
+// Every cached image stale (the text layouts kept beside them stay valid).
+void BM_ControlPageFullPaintStale(benchmark::State& state) {
+    Window<ControlPage> w;
+    for (auto _ : state) {
+        for (const auto& control : w.dlg.GetControls()) {
+            control->SetUpdate(0, 0);
+        }
+        w.Paint();
+    }
+}
+BENCHMARK(BM_ControlPageFullPaintStale)->Unit(benchmark::kMillisecond);
+
+// Every title changed: each image rebuilt and each text laid out again.
+void BM_ControlPageFullPaintNewTitles(benchmark::State& state) {
+    Window<ControlPage> w;
+    const wchar_t* titles[] = {L"Apply", L"Reset"};
+    int i = 0;
+    for (auto _ : state) {
+        i ^= 1;
+        for (const auto& control : w.dlg.GetControls()) {
+            static_cast<LumoUI::MControlFont*>(control.get())->SetTitle(titles[i]);
+        }
+        w.Paint();
+    }
+}
+BENCHMARK(BM_ControlPageFullPaintNewTitles)->Unit(benchmark::kMillisecond);
+
+void BM_ControlPageHoverChange(benchmark::State& state) {
+    Window<ControlPage> w;
+    // Inside the button of row 2, column 4, and just below it, on no control.
+    const LPARAM points[] = {MAKELPARAM(20 + 4 * 125 + 55, 40 + 2 * 100 + 19),
+                             MAKELPARAM(20 + 4 * 125 + 55, 40 + 2 * 100 + 41)};
+    int i = 0;
+    for (auto _ : state) {
+        SendMessageW(w.hwnd, WM_MOUSEMOVE, 0, points[i]);
+        ::UpdateWindow(w.hwnd);
+        i ^= 1;
+    }
+}
+BENCHMARK(BM_ControlPageHoverChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,7 +9,7 @@ packages=(
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # program and toolkit libraries
-    libsqlite3-dev libhidapi-dev zlib1g-dev libminizip-dev
+    libsqlite3-dev libhidapi-dev zlib1g-dev libminizip-dev libsodium-dev
     libcairo2-dev libpango1.0-dev libfontconfig-dev libstb-dev
     libcurl4-openssl-dev libudev-dev libpulse-dev libglib2.0-dev
     libx11-dev libxext-dev libxi-dev libxtst-dev libxkbcommon-dev xkb-data
@@ -17,6 +17,8 @@ packages=(
     fonts-open-sans fonts-dejavu-core fonts-liberation2
     # real-window tests
     xvfb xdotool x11-apps x11-xkb-utils xclip
+    # a private session bus for the portal and D-Bus tests
+    dbus-daemon
     # the Debian package: built by CPack (dpkg-shlibdeps, file), checked by lintian,
     # desktop-file-validate and man
     dpkg-dev file lintian desktop-file-utils man-db

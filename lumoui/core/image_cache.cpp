@@ -4,6 +4,7 @@
 
 #include "lumoui/core/m_render.h"
 #include "lumoui/core/module_resources.h"
+#include "lumoui/gfx/graphics.h"
 
 namespace LumoUI {
 
@@ -39,8 +40,37 @@ const ImgResInfo* ImageCache::FindResource(UINT id, const CString& type, int cou
                   [&] { return MRender::LoadImageFromIDResource(id, type, module); });
 }
 
+std::shared_ptr<const Bitmap> ImageCache::FindNineGrid(const Image* image, const CRect& frame,
+                                                       CSize size, const NineGridMargins& m) {
+    if (image == nullptr || frame.IsRectEmpty() || size.cx <= 0 || size.cy <= 0) {
+        return nullptr;
+    }
+    const NineGridKey key{image,
+                          {frame.left, frame.top, frame.right, frame.bottom},
+                          {size.cx, size.cy},
+                          {m.left, m.top, m.right, m.bottom}};
+    std::lock_guard guard(lock_);
+    if (auto it = nineGrids_.find(key); it != nineGrids_.end()) {
+        return it->second;
+    }
+    auto drawn = std::make_shared<Bitmap>(size.cx, size.cy);
+    if (drawn->IsEmpty()) {
+        return nullptr;
+    }
+    {
+        Graphics graphics(*drawn);
+        DrawNineGrid(graphics, image, CRect(CPoint(0, 0), size), frame, m);
+    }
+    if (nineGrids_.size() >= kMaxNineGrids) {
+        nineGrids_.clear();
+    }
+    nineGrids_.emplace(key, drawn);
+    return drawn;
+}
+
 void ImageCache::Clear() {
     std::lock_guard guard(lock_);
+    nineGrids_.clear();
     byPath_.clear();
     byProgramId_.clear();
     byToolkitId_.clear();

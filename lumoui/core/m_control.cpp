@@ -229,6 +229,19 @@ bool MControl::BeginMemDC(HDC& dc) {
     return true;
 }
 
+bool MControl::BeginStateMemDC(HDC& dc, int states) {
+    const int width = rect_.Width();
+    const int height = rect_.Height();
+    if (width <= 0 || height <= 0 || states < 1) {
+        return false;
+    }
+    UpdateMemDC(dc, states * width, height);
+    for (int i = 0; i < states; ++i) {
+        memDC_.BitBlt(i * width, 0, width, height, dc, rect_.left, rect_.top);
+    }
+    return true;
+}
+
 void MControl::CopyMemDC(HDC& dc, int sourceX) {
     dc.BitBlt(rect_.left, rect_.top, rect_.Width(), rect_.Height(), memDC_, sourceX, 0);
 }

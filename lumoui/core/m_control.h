@@ -211,6 +211,9 @@ public:
     // back-buffer pixels beneath the control copied into it, so that transparent parts of
     // what the control renders on top show them. False (nothing done) for an empty control.
     bool BeginMemDC(HDC& dc);
+    // The same for a cache of `states` slices of the control's size side by side (a button
+    // keeps each of its looks in one), each over its own copy of what lies beneath.
+    bool BeginStateMemDC(HDC& dc, int states);
     // The last step, always: the cache (from x = `sourceX`, the slice of the current state
     // in a multi-state cache) copied to the back buffer at the control's rectangle.
     void CopyMemDC(HDC& dc, int sourceX = 0);

@@ -398,6 +398,11 @@ const ImgResInfo* PaintManager::AddImgResInfo(UINT resourceId, const CString& re
     return images_.FindResource(resourceId, resourceType, count, fromProgram != 0, module);
 }
 
+std::shared_ptr<const Bitmap> PaintManager::GetNineGrid(const Image* image, const CRect& frame,
+                                                        CSize size, int corner) {
+    return images_.FindNineGrid(image, frame, size, NineGridMargins::Uniform(corner));
+}
+
 void PaintManager::ClearImgResInfo() {
     images_.Clear();
 }

@@ -224,6 +224,10 @@ public:
     const ImgResInfo* AddImgResInfo(UINT resourceId, const CString& resourceType, int count,
                                     int fromProgram);
     void ClearImgResInfo();
+    // A frame of an image of this window's cache drawn as a nine-grid with `corner`-pixel
+    // corners over `size`, drawn once for all the window's controls that ask for it.
+    std::shared_ptr<const Bitmap> GetNineGrid(const Image* image, const CRect& frame, CSize size,
+                                              int corner);
     // Registers a private font file (or a font resource of the toolkit) under `name`; its
     // family, none when it holds no font.
     std::optional<FontFamily> AddTempFont(const wchar_t* name, const wchar_t* fontFilePath);

@@ -201,6 +201,11 @@ void PaintManager::OnMouseMove(UINT flags, CPoint pt) {
     }
     ClearTooltip();
     if (buttonHeld_) {
+        // The control pressed keeps the moves outside it too (a dragged thumb follows the
+        // mouse past its track), as a pressed child keeps them inside its parent.
+        if (MControl* hover = hover_) {
+            hover->OnMouseMove(flags, pt);
+        }
         return;
     }
     if (!tracking_) {
@@ -269,6 +274,15 @@ void PaintManager::OnButtonUp(UINT flags, CPoint pt, bool left) {
 
 void PaintManager::OnButtonDblClk(UINT flags, CPoint pt, bool left) {
     RouteToHover(flags, pt, left ? &MControl::OnLButtonDblClk : &MControl::OnRButtonDblClk);
+    // The second press of a double click holds the button as the first did: the control
+    // keeps the moves and gets the release, wherever it happens.
+    if (hover_ != nullptr) {
+        buttonHeld_ = true;
+        if (!captured_ && ::IsWindow(hwnd_)) {
+            ::SetCapture(hwnd_);
+            captured_ = true;
+        }
+    }
 }
 
 void PaintManager::RouteToHover(UINT flags, CPoint pt, int (MControl::*router)(UINT, CPoint)) {

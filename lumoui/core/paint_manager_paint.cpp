@@ -169,15 +169,23 @@ void PaintManager::DrawBackground(HDC& dc, CRect client, CRect bounds) {
         target->Fill(inner, ArgbFromColorref(backColor_, kBackgroundAlpha));
         return;
     }
-    target->Fill(bounds, 0);
     Graphics graphics(dc);
     graphics.SetClip(bounds);
     if (backMode_ == BackModeFrame) {
+        target->Fill(bounds, 0);
         MRender::DrawImageFrame(graphics, backImage_.get(), client, 0, 0, backImage_->GetWidth(),
                                 backImage_->GetHeight(), backCorner_);
-    } else {
-        graphics.DrawImage(backImage_.get(), 0, 0);
+        return;
     }
+    // The image replaces the pixels it covers (as drawn over transparent black), the rest is
+    // cleared: one copy instead of a clear and a blend.
+    const CRect image(0, 0, backImage_->GetWidth(), backImage_->GetHeight());
+    CRect covered;
+    if (!covered.IntersectRect(image, bounds) || covered != bounds) {
+        target->Fill(bounds, 0);
+    }
+    graphics.SetCompositingMode(CompositingModeSourceCopy);
+    graphics.DrawImage(backImage_.get(), 0, 0);
 }
 
 void PaintManager::DrawControls(HDC& dc, CRect clip) {

@@ -362,15 +362,38 @@ void Graphics::DrawString(const CString& text, const Font& font, const RectF& la
     if (!IsValid() || !font.IsValid() || text.empty()) {
         return;
     }
-    const gfx::LaidOutText laidOut = gfx::LayOutText(data_->TextContext(), text, font, layout,
-                                                     format, gfx::IsGridFit(data_->modes.textHint));
-    if (laidOut.lines.empty()) {
+    DrawTextLayout(LayOutString(text, font, layout, format), color);
+}
+
+TextLayout Graphics::LayOutString(const CString& text, const Font& font, const RectF& layout,
+                                  const StringFormat& format) {
+    TextLayout result;
+    if (!font.IsValid() || text.empty()) {
+        return result;
+    }
+    result.generation_ = gfx::FontGeneration();
+    PangoContext* context = IsValid() ? data_->TextContext() : gfx::MeasuringContext();
+    auto laidOut = std::make_shared<gfx::LaidOutText>(gfx::LayOutText(
+        context, text, font, layout, format, gfx::IsGridFit(data_->modes.textHint)));
+    if (laidOut->lines.empty()) {
+        return result;
+    }
+    result.layout_ = layout;
+    result.box_ = laidOut->box;
+    result.text_ = std::move(laidOut);
+    return result;
+}
+
+void Graphics::DrawTextLayout(const TextLayout& text, Color color, PointF offset) {
+    if (!IsValid() || text.IsEmpty()) {
         return;
     }
+    const gfx::LaidOutText& laidOut = *text.text_;
     cairo_t* cr = data_->cr.get();
     cairo_save(cr);
+    cairo_translate(cr, offset.X, offset.Y);
     if (laidOut.clip) {
-        Rectangle(cr, layout);
+        Rectangle(cr, text.layout_);
         cairo_clip(cr);
     }
     data_->SetSource(color);
@@ -394,6 +417,14 @@ RectF Graphics::MeasureString(const CString& text, const Font& font, const RectF
     return gfx::LayOutText(context, text, font, layout, format,
                            gfx::IsGridFit(data_->modes.textHint))
         .box;
+}
+
+bool TextLayout::IsEmpty() const {
+    return text_ == nullptr;
+}
+
+bool TextLayout::IsCurrent() const {
+    return generation_ == gfx::FontGeneration();
 }
 
 }  // namespace LumoUI

@@ -19,6 +19,7 @@
 #include "lumoui/gfx/path.h"
 #include "lumoui/gfx/pen.h"
 #include "lumoui/gfx/string_format.h"
+#include "lumoui/gfx/text_layout.h"
 
 namespace LumoUI {
 
@@ -95,6 +96,13 @@ public:
     void DrawString(const CString& text, const Font& font, const RectF& layout,
                     const StringFormat& format, Color color);
     void DrawString(const CString& text, const Font& font, PointF origin, Color color);
+    // Lays the text out as DrawString would, once, for DrawTextLayout to draw any number of
+    // times. Empty for an invalid font or an empty text.
+    TextLayout LayOutString(const CString& text, const Font& font, const RectF& layout,
+                            const StringFormat& format);
+    // Draws a laid-out string moved by `offset` (its clip, when it has one, moves with it);
+    // the layout is best drawn with the rendering hint it was made with.
+    void DrawTextLayout(const TextLayout& text, Color color, PointF offset = PointF());
     // The box the text takes when drawn so: its lines' extents (line height each), placed as
     // drawn. Empty for an invalid font or an empty text.
     RectF MeasureString(const CString& text, const Font& font, const RectF& layout,

@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "lumoui/gfx/font_data.h"
+#include "lumoui/gfx/text_layout.h"
 
 namespace LumoUI::gfx {
 
 namespace {
 
 std::atomic<unsigned> g_fontGeneration{0};
+std::atomic<uint64_t> g_layouts{0};
 
 constexpr double kUnit = PANGO_SCALE;
 
@@ -56,6 +59,10 @@ std::string TextForLayout(const CString& text, const StringFormat& format) {
 
 void NoteFontsChanged() {
     g_fontGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+unsigned FontGeneration() {
+    return g_fontGeneration.load(std::memory_order_acquire);
 }
 
 PangoFontMap* FontMapForThisThread() {
@@ -120,6 +127,7 @@ LaidOutText LayOutText(PangoContext* context, const CString& text, const Font& f
     if (data == nullptr || utf8.empty()) {
         return result;
     }
+    g_layouts.fetch_add(1, std::memory_order_relaxed);
     result.layout.reset(pango_layout_new(context));
     PangoLayout* layout = result.layout.get();
     pango_layout_set_font_description(layout, data->description.get());
@@ -210,3 +218,11 @@ LaidOutText LayOutText(PangoContext* context, const CString& text, const Font& f
 }
 
 }  // namespace LumoUI::gfx
+
+namespace LumoUI {
+
+uint64_t TextLayoutCount() {
+    return gfx::g_layouts.load(std::memory_order_relaxed);
+}
+
+}  // namespace LumoUI

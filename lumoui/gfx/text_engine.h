@@ -18,6 +18,8 @@ namespace LumoUI::gfx {
 
 // Tells every thread's font map that the set of fonts changed (a file was registered).
 void NoteFontsChanged();
+// Counts those changes: a layout made under an older count may have found other faces.
+unsigned FontGeneration();
 
 // The calling thread's font map, refreshed when fonts were registered since its last use.
 PangoFontMap* FontMapForThisThread();

@@ -148,3 +148,41 @@ TEST(ImageListTest, ImagesAreKeptInOrderAndFoundByIdentifier) {
 
 }  // namespace
 }  // namespace coretest
+
+namespace coretest {
+namespace {
+
+TEST_F(ResourcesTest, ANineGridDrawingIsMadeOnceForAFrameAndSizeAndMatchesDrawingItDirectly) {
+    ScopedAppFolder app;
+    LumoUI::Bitmap strip(60, 20);
+    strip.Clear(0xFF204060);
+    strip.Fill(CRect(4, 4, 26, 16), 0x80C08000);  // half-transparent centre of frame 0
+    app.WriteSkin("frame.png", strip);
+    TestDialog dlg;
+    dlg.Open();
+    LumoUI::PaintManager& pm = dlg.GetPaintManager();
+    const ImgResInfo* info = pm.AddImgResInfo(L"frame.png", 2);
+    ASSERT_NE(info, nullptr);
+    const CRect frame(0, 0, 30, 20);
+    const auto drawn = pm.GetNineGrid(info->image.get(), frame, CSize(90, 33), 4);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(pm.GetNineGrid(info->image.get(), frame, CSize(90, 33), 4), drawn) << "shared";
+    EXPECT_NE(pm.GetNineGrid(info->image.get(), frame, CSize(91, 33), 4), drawn);
+    EXPECT_EQ(pm.GetNineGrid(info->image.get(), frame, CSize(0, 33), 4), nullptr);
+
+    LumoUI::Bitmap direct(90, 33);
+    {
+        LumoUI::Graphics g(direct);
+        LumoUI::MRender::DrawImageFrame(g, info->image.get(), CRect(0, 0, 90, 33), 0, 0, 30, 20, 4);
+    }
+    for (int y = 0; y < 33; ++y) {
+        for (int x = 0; x < 90; ++x) {
+            ASSERT_EQ(drawn->GetPixel(x, y), direct.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    pm.ClearImgResInfo();
+    EXPECT_EQ(drawn.use_count(), 1) << "the window's drawings go with its images";
+}
+
+}  // namespace
+}  // namespace coretest

@@ -184,12 +184,14 @@ void HeadlessBackend::Present(HWND hwnd, const PixelView& pixels, const CRect& u
     CRect area;
     area.IntersectRect(
         update, CRect(0, 0, std::min(size.cx, pixels.width), std::min(size.cy, pixels.height)));
+    // An opaque window shows the colour bits; its alpha channel means nothing. (Two loops, so
+    // that each is a plain pass over the row.)
+    const uint32_t opaque = perPixelAlpha ? 0 : 0xFF000000;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* source = pixels.Row(y);
         uint32_t* dest = w.surface.Row(y);
         for (int x = area.left; x < area.right; ++x) {
-            // An opaque window shows the colour bits; its alpha channel means nothing.
-            dest[x] = perPixelAlpha ? source[x] : (source[x] | 0xFF000000);
+            dest[x] = source[x] | opaque;
         }
     }
     ++w.presents;
