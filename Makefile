@@ -16,8 +16,10 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 # The test programs (folders of tests/) that exercise threads: the window system with its X11
-# backend, the toolkit core, the devices and their monitors, and storage under concurrency.
-TSAN_TESTS := win x11 core device os storage
+# backend, the toolkit core, the devices, and storage under concurrency. Not the services of
+# os/: those on D-Bus run GLib threads that lock with futexes of GLib's own, which the
+# sanitizer cannot see, so it reports all their traffic.
+TSAN_TESTS := win x11 core device storage
 
 CMAKE_RELEASE := cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CMAKE_ASAN := cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMLOW_SANITIZE=ON \
