@@ -1,8 +1,9 @@
-// idle_wakeups [--seconds N] [--gif FILE]: shows a toolkit dialog on the X display in $DISPLAY
-// with its animation timer started at 10 ms, as the program's main window starts it, and with
-// FILE (an animated GIF) playing when given; runs its messages for N seconds (30 by default)
-// and then reports how often each thread of the process woke meanwhile: its voluntary context
-// switches, read from /proc. For checking that an idle window keeps the process asleep.
+// idle_wakeups [--seconds N] [--gif FILE [--still]]: shows a toolkit dialog on the X display in
+// $DISPLAY with its animation timer started at 10 ms, as the program's main window starts it,
+// and with FILE (an animated GIF) registered for the timer and playing when given (registered
+// and stopped with --still); runs its messages for N seconds (30 by default) and then reports
+// how often each thread of the process woke meanwhile: its voluntary context switches, read
+// from /proc. For checking that an idle window keeps the process asleep.
 #include <dirent.h>
 
 #include <cstdio>
@@ -92,13 +93,16 @@ private:
 int main(int argc, char** argv) {
     int seconds = 30;
     std::string gifPath;
+    bool still = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--gif") == 0 && i + 1 < argc) {
             gifPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--still") == 0) {
+            still = true;
         } else {
-            std::fprintf(stderr, "usage: idle_wakeups [--seconds N] [--gif FILE]\n");
+            std::fprintf(stderr, "usage: idle_wakeups [--seconds N] [--gif FILE [--still]]\n");
             return 2;
         }
     }
@@ -131,7 +135,8 @@ int main(int argc, char** argv) {
     }
     dlg.SetMTimer(10);
     if (dlg.gif != nullptr) {
-        if (dlg.gif->SetImage(L"probe.gif", 4) == 0 || dlg.gif->SetRunState(1, 0) == 0) {
+        if (dlg.gif->SetImage(L"probe.gif", 4) == 0 ||
+            dlg.gif->SetRunState(still ? 0 : 1, 0) == 0) {
             std::fprintf(stderr, "idle_wakeups: %s is not an animated picture\n", gifPath.c_str());
             return 1;
         }
