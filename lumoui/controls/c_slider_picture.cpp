@@ -44,7 +44,7 @@ void CSliderPicture::SetRun(int run, int type) {
 
 void CSliderPicture::SetMoving(int on) {
     SetRunTimer(on);
-    SetAnimating(on);
+    SetAnimationWork(on);
 }
 
 int CSliderPicture::OnControlTimer() {

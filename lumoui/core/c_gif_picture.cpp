@@ -39,7 +39,7 @@ int CGifPicture::SetImage(const wchar_t* path, int) {
 }
 
 void CGifPicture::FollowRunState() {
-    SetAnimating(running_ != 0 && frameCount_ > 1 ? 1 : 0);
+    SetAnimationWork(running_ != 0 && frameCount_ > 1 ? 1 : 0);
 }
 
 void CGifPicture::DrawControl(HDC& dc, CRect) {

@@ -275,11 +275,11 @@ void MControl::SetRect(int x, int y, int width, int height) {
 
 void MControl::SetManager(PaintManager* manager) {
     if (manager_ != nullptr && manager_ != manager) {
-        manager_->ForgetAnimating(this);
+        manager_->ForgetAnimationWork(this);
     }
     manager_ = manager;
-    if (manager_ != nullptr && animating_) {
-        manager_->SetControlAnimating(this, true);
+    if (manager_ != nullptr && animationWork_) {
+        manager_->SetAnimationWork(this, true);
     }
     InitControl(manager);
 }
@@ -448,11 +448,11 @@ void MControl::AddMTimer() {
     }
 }
 
-void MControl::SetAnimating(int animating) {
+void MControl::SetAnimationWork(int on) {
     if (manager_ != nullptr) {
-        manager_->SetControlAnimating(this, animating != 0);
+        manager_->SetAnimationWork(this, on != 0);
     } else {
-        animating_ = Flag(animating);
+        animationWork_ = Flag(on);
     }
 }
 

@@ -188,8 +188,8 @@ public:
     // transition). The window's animation timer ticks only while some control has; a
     // registered control that is merely waiting keeps it off, so an idle window sleeps.
     // Any thread, the control's own tick included.
-    void SetAnimating(int animating);
-    int IsAnimating() const { return animating_; }
+    void SetAnimationWork(int on);
+    int HasAnimationWork() const { return animationWork_; }
 
     // --- tooltip, focus ---
     // The text shown while the mouse rests on the control.
@@ -247,7 +247,6 @@ protected:
     std::atomic<int> update_{0};
     std::atomic<int> animUpdate_{0};
     std::atomic<int> runTimer_{0};
-    std::atomic<int> animating_{0};
     MControl* hot_ = nullptr;
     CString tooltip_;
     HCURSOR cursor_ = nullptr;
@@ -266,6 +265,7 @@ private:
     int RouteRelease(UINT flags, CPoint pt, Router release, Router hook);
     int RouteDblClk(UINT flags, CPoint pt, Router dblClk, Router press, Router dblClkHook);
 
+    std::atomic<int> animationWork_{0};  // changed by the paint manager, under its lock
     mutable std::mutex rectLock_;
     mutable std::recursive_mutex areasLock_;
     ControlList areas_;

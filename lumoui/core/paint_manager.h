@@ -10,7 +10,7 @@
 //   control registered with AddMTimer whose run-timer flag is set and that is visible with all
 //   its parents gets OnTimer() on each tick, on the timer's thread. Such a control locks what
 //   its OnControlTimer shares with its drawing and asks for repaints with UpdateControl.
-//   The timer ticks only while some control has animation work (MControl::SetAnimating: a
+//   The timer ticks only while some control has animation work (MControl::SetAnimationWork: a
 //   picture playing, a transition running); otherwise its thread sleeps without a deadline.
 // - Control timers: SetTimer(control, key, ms) starts a window timer for (control, key);
 //   each WM_TIMER of it runs control->OnTimer() on the window thread. The window-timer
@@ -26,6 +26,7 @@
 
 #include "lumoui/base/colors.h"
 #include "lumoui/base/cstring.h"
+#include "lumoui/core/air_bladder_types.h"
 #include "lumoui/core/font_registry.h"
 #include "lumoui/core/image_cache.h"
 #include "lumoui/core/m_control.h"
@@ -179,6 +180,16 @@ public:
     MControl* GetCurrentCaretObject() const { return caret_.GetOwner(); }
     const ToolkitCaret& GetCaret() const { return caret_; }
 
+    // --- speech bubble ---
+    // The window's speech bubble (made on first use, owned by the window) with `text` at the
+    // screen point (x, y), placed by `mode`; 0 without a window.
+    int SetAirBladderMsg(const wchar_t* text, int x, int y, AIRBLADDER_TYPE type,
+                         AIRBLADDER_MODE mode);
+    // Shows or hides it (hiding with a control identifier only when that control showed it);
+    // 0 before the bubble exists.
+    int ShowAirBladder(int show, UINT ownerId);
+    MWindow* GetAirBladder() const { return airBladder_.get(); }
+
     // --- focus and hover ---
     MControl* GetFocusControl() const { return focus_; }
     // The old focus control gets SetControlFocus(0), the new one SetControlFocus(1).
@@ -208,6 +219,10 @@ public:
     // Per-pixel alpha: the window is presented with UpdateLayeredWindow.
     void SetLayeredWindow(int on) { layered_ = on != 0; }
     bool IsLayered() const { return layered_; }
+    // Rounded corners of `radius` pixels: a layered window shows nothing outside them; 0
+    // keeps the corners square.
+    void SetCornerRadius(int radius) { cornerRadius_ = radius; }
+    int GetCornerRadius() const { return cornerRadius_; }
     // A press on no control drags the whole window (on by default).
     void EnableWndDrag(int on) { wndDrag_ = on != 0; }
     bool IsWndDragEnabled() const { return wndDrag_; }
@@ -257,15 +272,15 @@ public:
     // their run-timer flag set get OnTimer(). On the timer's thread.
     void OnMTimer(UINT id) override;
     using RKTimer::OnMTimer;
-    // Sets whether a control of this window has animation work (MControl::SetAnimating comes
+    // Sets whether a control of this window has animation work (MControl::SetAnimationWork comes
     // here). The animation timer runs while some control has work and sleeps while none has.
     // Any thread.
-    void SetControlAnimating(MControl* control, bool animating);
+    void SetAnimationWork(MControl* control, bool animating);
     // Takes a control out of the ones with animation work (it is going away or moving to
     // another window); its own flag stays.
-    void ForgetAnimating(MControl* control);
+    void ForgetAnimationWork(MControl* control);
     // Whether some control of the window has animation work.
-    bool IsAnimating() const;
+    bool HasAnimationWork() const;
 
     // --- control timers (window thread only) ---
     // Starts window timer `key` of `control` every `elapseMs`: 1 when started; 0 when it runs
@@ -348,6 +363,7 @@ private:
     CSize maxSize_;
     CSize minSize_;
     bool layered_ = false;
+    int cornerRadius_ = 0;
     bool tracking_ = false;
     bool dragArmed_ = false;
     bool buttonHeld_ = false;
@@ -356,6 +372,7 @@ private:
     MControl* hover_ = nullptr;
     MControl* focus_ = nullptr;
     std::unique_ptr<TooltipWindow> tooltip_;
+    std::unique_ptr<MWindow> airBladder_;
     CString tooltipText_;
     UINT tooltipOwner_ = kNoTooltipOwner;
     COLORREF backColor_;

@@ -34,7 +34,7 @@ UINT PaintManager::SetMTimer(UINT intervalMs) {
     return id;
 }
 
-void PaintManager::SetControlAnimating(MControl* control, bool animating) {
+void PaintManager::SetAnimationWork(MControl* control, bool animating) {
     if (control == nullptr) {
         return;
     }
@@ -42,7 +42,7 @@ void PaintManager::SetControlAnimating(MControl* control, bool animating) {
     // threads leave them agreeing.
     std::lock_guard guard(workLock_);
     const bool wasIdle = working_.empty();
-    control->animating_ = animating ? 1 : 0;
+    control->animationWork_ = animating ? 1 : 0;
     const bool listed = std::find(working_.begin(), working_.end(), control) != working_.end();
     if (animating && !listed) {
         working_.push_back(control);
@@ -52,7 +52,7 @@ void PaintManager::SetControlAnimating(MControl* control, bool animating) {
     FollowWorkLocked(wasIdle);
 }
 
-void PaintManager::ForgetAnimating(MControl* control) {
+void PaintManager::ForgetAnimationWork(MControl* control) {
     std::lock_guard guard(workLock_);
     const bool wasIdle = working_.empty();
     std::erase(working_, control);
@@ -65,7 +65,7 @@ void PaintManager::FollowWorkLocked(bool wasIdle) {
     }
 }
 
-bool PaintManager::IsAnimating() const {
+bool PaintManager::HasAnimationWork() const {
     std::lock_guard guard(workLock_);
     return !working_.empty();
 }

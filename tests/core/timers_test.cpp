@@ -27,13 +27,13 @@ public:
     int OnControlTimer() override {
         ++ticks;
         if (workLeft > 0 && --workLeft == 0) {
-            SetAnimating(0);
+            SetAnimationWork(0);
         }
         return 0;
     }
     void Transition(int forTicks) {
         workLeft = forTicks;
-        SetAnimating(1);
+        SetAnimationWork(1);
     }
     std::atomic<int> ticks{0};
     std::atomic<int> workLeft{0};
@@ -57,7 +57,7 @@ TEST_F(TimersTest, AnimationTicksReachRegisteredControlsThatAreShownWithAllTheir
         t->AddMTimer();
     }
     // One control with work keeps the timer going; every registered control gets its ticks.
-    shown->SetAnimating(1);
+    shown->SetAnimationWork(1);
     const UINT id = dlg.SetMTimer(10);
     EXPECT_NE(id, 0u);
     EXPECT_EQ(LumoUI::RKTimer::GetTalTimer(id), &dlg.GetPaintManager());
@@ -120,7 +120,7 @@ TEST_F(TimersTest, TheAnimationTimerSleepsWhileNoControlHasAnimationWork) {
 
     gif->SetRunState(1, 0);
     dlg.GetPaintManager().RemoveControl(gif);
-    EXPECT_FALSE(dlg.GetPaintManager().IsAnimating()) << "deleted while playing";
+    EXPECT_FALSE(dlg.GetPaintManager().HasAnimationWork()) << "deleted while playing";
     EXPECT_EQ(display->NextWakeUp(), kNever);
 }
 
