@@ -116,10 +116,11 @@ public:
     // The control layer, then the area layer, each depth first.
     MControl* GetControl(UINT id);
     // Hold the lock while reading a layer; the animation timer walks them from its thread.
+    // Both layers share one lock.
     const MControl::ControlList& GetControls() const { return controls_; }
     const MControl::ControlList& GetAreaControls() const { return areas_; }
-    MControl::ListLock LockControls() const { return MControl::ListLock(controlsLock_); }
-    MControl::ListLock LockAreaControls() const { return MControl::ListLock(areasLock_); }
+    MControl::ListLock LockControls() const { return MControl::ListLock(layersLock_); }
+    MControl::ListLock LockAreaControls() const { return MControl::ListLock(layersLock_); }
 
     // --- repaint requests ---
     // A control's request: its cache (code != 0) and those of the later top-level controls
@@ -378,9 +379,10 @@ private:
     COLORREF backColor_;
     COLORREF frameColor_;
 
-    mutable std::recursive_mutex areasLock_;
+    // One lock for both layers: code that holds a layer while it moves controls asks for
+    // repaints, which read both, so two locks would be taken in either order.
+    mutable std::recursive_mutex layersLock_;
     MControl::ControlList areas_;
-    mutable std::recursive_mutex controlsLock_;
     MControl::ControlList controls_;
 
     std::mutex pendingLock_;
