@@ -8,8 +8,10 @@
 #include "lumoui/core/control_factory.h"
 #include "lumoui/core/m_render.h"
 #include "lumoui/core/notifications.h"
+#include "lumoui/core/paint_manager.h"
 #include "lumoui/gfx/graphics.h"
 #include "lumoui/win/virtual_keys.h"
+#include "lumoui/win/win_api.h"
 #include "lumoui/win/win_styles.h"
 
 namespace LumoUI {
@@ -117,6 +119,12 @@ void CSpinButton::OnTxNotify(UINT code) {
             }
             return;
         }
+        case EN_SETFOCUS:
+            // The window's focus control too, so that a press elsewhere ends the typing.
+            if (manager_ != nullptr && manager_->GetFocusControl() != this) {
+                manager_->SetFocusControl(this);
+            }
+            break;
         case EN_KILLFOCUS:
             ShowValue();
             break;
@@ -142,6 +150,18 @@ bool CSpinButton::OnTxInput(UINT msg, WPARAM wparam) {
     ChangeValue(value_ + step);
     ShowValue();
     return true;
+}
+
+int CSpinButton::SetControlFocus(int focus) {
+    const int result = MRichEdit::SetControlFocus(focus);
+    if (focus == 0) {
+        const HWND edit = GetEditHwnd();
+        if (edit != nullptr && ::GetFocus() == edit && manager_ != nullptr) {
+            ::SetFocus(manager_->GetPaintWnd());
+        }
+        ShowValue();
+    }
+    return result;
 }
 
 int CSpinButton::OnControlScroll(int, UINT direction, CPoint) {

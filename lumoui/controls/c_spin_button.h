@@ -31,6 +31,9 @@ public:
     void DrawControl(HDC& dc, CRect clip) override;
     void SetControlRect(CRect rect) override;
     int OnControlScroll(int kind, UINT direction, CPoint pt) override;
+    // Losing the toolkit's focus (a press elsewhere in the window) takes the keys from the
+    // edit window too, and the field shows the value it took.
+    int SetControlFocus(int focus) override;
     // The inner buttons' clicks step the value; their other notifications stay inside.
     LRESULT OnMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) override;
     void OnTxNotify(UINT code) override;
