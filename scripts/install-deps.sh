@@ -9,14 +9,19 @@ packages=(
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # program and toolkit libraries
-    libsqlite3-dev libhidapi-dev zlib1g-dev libminizip-dev
+    libsqlite3-dev libhidapi-dev zlib1g-dev libminizip-dev libsodium-dev
     libcairo2-dev libpango1.0-dev libfontconfig-dev libstb-dev
     libcurl4-openssl-dev libudev-dev libpulse-dev libglib2.0-dev
     libx11-dev libxext-dev libxi-dev libxtst-dev libxkbcommon-dev xkb-data
+    libxcb1-dev libxcb-shm0-dev libxcb-render0-dev
     # fonts staged into the program folder
     fonts-open-sans fonts-dejavu-core fonts-liberation2
     # real-window tests
     xvfb xdotool x11-apps x11-xkb-utils xclip
+    # a private session bus for the portal and D-Bus tests
+    dbus-daemon
+    # the sound capture's tests: a private PulseAudio server with null sinks
+    pulseaudio
     # the Debian package: built by CPack (dpkg-shlibdeps, file), checked by lintian,
     # desktop-file-validate and man
     dpkg-dev file lintian desktop-file-utils man-db

@@ -99,6 +99,13 @@ public:
         (void)text, (void)timeoutMs;
         return false;
     }
+
+    // How other programs name the window when they open a dialog for it (a file chooser's
+    // parent): "x11:" and the hexadecimal X window id. Empty when the display has no such name.
+    virtual CString ParentWindowIdentifier(HWND hwnd) const {
+        (void)hwnd;
+        return {};
+    }
 };
 
 // Chooses the backend: "headless" (default) or "x11", by the name it was registered with.

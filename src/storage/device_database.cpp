@@ -44,6 +44,11 @@ DeviceDatabase& DeviceDatabase::Instance() {
 
 DeviceDatabase::DeviceDatabase() = default;
 
+DeviceDatabase::Transaction::Transaction(DeviceDatabase& database)
+    : guard_(database.lock_), transaction_(&database.database_) {
+    transaction_.Begin();
+}
+
 DeviceDatabase::~DeviceDatabase() {
     const std::lock_guard guard(lock_);
     CloseLocked();

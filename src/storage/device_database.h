@@ -5,6 +5,8 @@
 //
 // Operations fail quietly: with no database open, writes return false, inserts 0, reads false
 // and lists nothing.
+//
+// A Transaction makes a run of operations one change: stored whole or not at all.
 #pragma once
 
 #include <mutex>
@@ -16,10 +18,33 @@
 #include "storage/light_records.h"
 #include "storage/macro_record.h"
 #include "storage/profile_record.h"
+#include "storage/sqlite_auto_transaction.h"
 #include "storage/sqlite_db.h"
 
 class DeviceDatabase {
 public:
+    // Holds the database for the calling thread while it lives, so that the operations it
+    // makes meanwhile are stored together: Commit keeps them, leaving the scope without a
+    // commit undoes every one of them. Operations of other threads wait until it ends.
+    // Operations that run in a transaction of their own become part of this one.
+    class Transaction {
+    public:
+        explicit Transaction(DeviceDatabase& database);
+        ~Transaction() = default;
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // False when no transaction could be begun (no database open): then nothing that
+        // follows can be committed either.
+        bool IsActive() const { return transaction_.IsActive(); }
+        bool Commit() { return transaction_.End(); }
+
+    private:
+        // The lock is taken first and released last.
+        std::unique_lock<std::recursive_mutex> guard_;
+        SQLiteAutoTransaction transaction_;
+    };
+
     // The program's one instance, made on first use and closed at process exit.
     static DeviceDatabase& Instance();
 
@@ -143,7 +168,8 @@ private:
     bool RunSchema();
 
     SQLiteDB database_;
-    mutable std::mutex lock_;
+    // Recursive, so that the operations of a Transaction take it again on the same thread.
+    mutable std::recursive_mutex lock_;
     std::string path_;
     bool opened_ = false;
 };

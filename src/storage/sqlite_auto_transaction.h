@@ -1,4 +1,6 @@
-// A transaction that is rolled back when it goes out of scope before it was ended.
+// A transaction that is rolled back when it goes out of scope before it was ended. Begun
+// inside a transaction that is already open, it is a savepoint of that one: ending it keeps its
+// changes for the outer transaction to commit, abandoning it undoes only its own.
 #pragma once
 
 class SQLiteDB;
@@ -22,4 +24,5 @@ public:
 private:
     SQLiteDB* database_;
     bool active_ = false;
+    bool nested_ = false;
 };

@@ -83,3 +83,7 @@ int64_t SQLiteDB::LastInsertId() const {
     }
     return sqlite3_last_insert_rowid(connection_.get());
 }
+
+bool SQLiteDB::InTransaction() const {
+    return connection_ && sqlite3_get_autocommit(connection_.get()) == 0;
+}

@@ -40,6 +40,8 @@ public:
     int Execute(const char* sql, RowCallback callback = nullptr, void* context = nullptr);
     // The row id of the last successful insert on this connection; -1 without a connection.
     int64_t LastInsertId() const;
+    // True while a transaction is open on the connection.
+    bool InTransaction() const;
 
 private:
     struct Closer {

@@ -45,6 +45,13 @@ bool XmlDocument::LoadFile(const CString& path) {
     return Parse();
 }
 
+bool XmlDocument::LoadBytes(std::string_view bytes) {
+    result_.Clear();
+    marks_ = {};
+    text_ = DecodeXmlFile(bytes, marks_, result_);
+    return Parse();
+}
+
 bool XmlDocument::SaveFile(const CString& path) {
     result_.Clear();
     WritableFile file;

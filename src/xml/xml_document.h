@@ -20,6 +20,8 @@ public:
     bool SetText(std::wstring_view text);
     // Reads, decodes and indexes a file. True when it was read and is well formed.
     bool LoadFile(const CString& path);
+    // Decodes and indexes the bytes of a file that the caller has read, as LoadFile does.
+    bool LoadBytes(std::string_view bytes);
     // Encodes the text and writes it to a file; the document itself is unchanged.
     bool SaveFile(const CString& path);
 

@@ -208,10 +208,11 @@ TEST_F(PackageTest, ControlFieldsNameTheCataloguedVersionAndTheLibrariesItLinks)
     for (const char* field : {"Maintainer", "Section", "Priority", "Installed-Size"}) {
         EXPECT_FALSE(control[field].empty()) << field;
     }
-    // From the libraries the program and its toolkit link, and the faces the folder links to.
+    // From the libraries the program and its toolkit link, the faces the folder links to, and
+    // the certificates that HTTPS downloads are checked against.
     const std::string depends = ", " + control["Depends"];
     for (const char* dependency : {"libc6 ", "libstdc++6 ", "libhidapi-hidraw0 ", "libudev1 ",
-                                   "libcairo2 ", "fonts-open-sans"}) {
+                                   "libcairo2 ", "fonts-open-sans", "ca-certificates"}) {
         EXPECT_NE(depends.find(", " + std::string(dependency)), std::string::npos)
             << dependency << " missing from " << control["Depends"];
     }

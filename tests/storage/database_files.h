@@ -47,6 +47,25 @@ inline std::string IntegrityCheck(const std::string& path) {
     return result.empty() ? "no answer" : result[0];
 }
 
+// The file passes SQLite's integrity check and no row points at a row that is not there:
+// events of a missing macro, keys of a missing profile, macro keys of a missing macro.
+inline void ExpectNoOrphans(const std::string& path) {
+    EXPECT_EQ(IntegrityCheck(path), "ok");
+    const auto count = [&](const std::string& sql) {
+        const auto values = QueryColumn(path, sql);
+        return values.empty() ? -1 : std::stoi(values[0]);
+    };
+    EXPECT_EQ(count("SELECT count(*) FROM t_macrorecord WHERE macro_id NOT IN "
+                    "(SELECT macro_id FROM t_macro_data)"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_key_macro_data WHERE profile NOT IN "
+                    "(SELECT profile FROM t_profile_data)"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_key_macro_data WHERE macro_type = 3 AND "
+                    "macro_value NOT IN (SELECT macro_id FROM t_macro_data)"),
+              0);
+}
+
 // A keyboard's database, opened fresh for each test.
 class DeviceDatabaseTest : public ::testing::Test {
 protected:

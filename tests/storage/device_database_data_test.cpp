@@ -322,3 +322,56 @@ TEST_F(LightingTest, TheOneMusicLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+using DeviceDatabaseTransactionTest = DeviceDatabaseTest;
+
+TEST_F(DeviceDatabaseTransactionTest, OperationsAreStoredTogetherOrNotAtAll) {
+    const int macro = db_.InsertMacro(L"Macro 1");
+    {
+        // Abandoned: also the operations that run in a transaction of their own are undone.
+        DeviceDatabase::Transaction transaction(db_);
+        ASSERT_TRUE(transaction.IsActive());
+        EXPECT_GT(db_.InsertProfile({.name = L"gone"}), 0);
+        EXPECT_GT(db_.SaveKeyAssignment(Key(1, 0, 4, 2, 5)), 0);
+        EXPECT_TRUE(db_.ReplaceMacroEvents(macro, {MacroEvent{.type = 2, .value = 65}}));
+        EXPECT_TRUE(db_.DeleteMacro(macro));
+    }
+    EXPECT_EQ(CountRows(File(), "t_profile_data"), 0);
+    EXPECT_EQ(CountRows(File(), "t_key_macro_data"), 0);
+    EXPECT_EQ(CountRows(File(), "t_macrorecord"), 0);
+    EXPECT_EQ(CountRows(File(), "t_macro_data"), 1);
+
+    ASSERT_TRUE(db_.ReplaceMacroEvents(macro, {MacroEvent{.type = 2, .value = 65}}));
+    {
+        SQLiteDB side;
+        ASSERT_TRUE(side.Open(File(), SQLiteDB::kOpenReadWrite));
+        ASSERT_EQ(side.Execute("CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord "
+                               "WHEN NEW.value = 999 BEGIN SELECT RAISE(ABORT, 'no'); END"),
+                  sqlite_result::kOk);
+    }
+    {
+        DeviceDatabase::Transaction transaction(db_);
+        const int profile = db_.InsertProfile({.name = L"kept"});
+        EXPECT_GT(db_.SaveKeyAssignment(Key(profile, 0, 4, 2, 5)), 0);
+        // An operation that fails undoes only its own part; the rest is still stored.
+        EXPECT_FALSE(db_.ReplaceMacroEvents(
+            macro, {MacroEvent{.type = 2, .value = 66}, MacroEvent{.type = 2, .value = 999}}));
+        EXPECT_TRUE(transaction.Commit());
+        EXPECT_FALSE(transaction.IsActive());
+    }
+    EXPECT_EQ(CountRows(File(), "t_profile_data"), 1);
+    EXPECT_EQ(CountRows(File(), "t_key_macro_data"), 1);
+    EXPECT_EQ(QueryColumn(File(), "SELECT value FROM t_macrorecord"),
+              std::vector<std::string>{"65"});
+}
+
+TEST(DeviceDatabaseClosedTransactionTest, WithoutDatabaseNothingBegins) {
+    DeviceDatabase db;
+    DeviceDatabase::Transaction transaction(db);
+    EXPECT_FALSE(transaction.IsActive());
+    EXPECT_FALSE(transaction.Commit());
+}
+
+}  // namespace

@@ -143,6 +143,41 @@ TEST_F(SQLiteWrappersTest, TransactionsCommitOnEndAndRollBackOtherwise) {
     EXPECT_TRUE(next.End());
 }
 
+TEST_F(SQLiteWrappersTest, ATransactionInsideAnotherIsPartOfIt) {
+    {
+        SQLiteAutoTransaction outer(&db_);
+        ASSERT_TRUE(outer.Begin());
+        db_.Execute("INSERT INTO t(v) VALUES ('outer')");
+        {
+            SQLiteAutoTransaction kept(&db_);
+            ASSERT_TRUE(kept.Begin());
+            db_.Execute("INSERT INTO t(v) VALUES ('kept')");
+            EXPECT_TRUE(kept.End());
+        }
+        {
+            SQLiteAutoTransaction abandoned(&db_);
+            ASSERT_TRUE(abandoned.Begin());
+            db_.Execute("INSERT INTO t(v) VALUES ('abandoned')");
+        }
+        // Ending the inner ones committed nothing yet.
+        EXPECT_TRUE(db_.InTransaction());
+        EXPECT_TRUE(outer.End());
+    }
+    EXPECT_FALSE(db_.InTransaction());
+    EXPECT_EQ(Values(), (std::vector<std::string>{"outer", "kept"}));
+
+    // Abandoning the outer one undoes what an inner one ended.
+    {
+        SQLiteAutoTransaction outer(&db_);
+        ASSERT_TRUE(outer.Begin());
+        SQLiteAutoTransaction inner(&db_);
+        ASSERT_TRUE(inner.Begin());
+        db_.Execute("INSERT INTO t(v) VALUES ('undone')");
+        EXPECT_TRUE(inner.End());
+    }
+    EXPECT_EQ(Values(), (std::vector<std::string>{"outer", "kept"}));
+}
+
 TEST_F(SQLiteWrappersTest, CloseIsRefusedWhileAStatementLives) {
     SQLiteStatement statement;
     ASSERT_EQ(db_.Prepare(statement, "SELECT v FROM t"), sqlite_result::kOk);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -282,6 +283,10 @@ TEST_F(X11Test, PresentsOpaqueWindowsOnlyInTheirUpdateRectangle) {
         EXPECT_EQ(Property(xid, "_MOTIF_WM_HINTS"), (std::vector<unsigned long>{2, 0, 0, 0, 0}));
         EXPECT_EQ(Property(xid, "_NET_WM_WINDOW_TYPE"),
                   std::vector<unsigned long>{Intern("_NET_WM_WINDOW_TYPE_NORMAL")});
+        // Other programs' dialogs name it as their parent by its id.
+        char identifier[32];
+        std::snprintf(identifier, sizeof identifier, "x11:%lx", xid);
+        EXPECT_EQ(WideToUtf8(x11_->ParentWindowIdentifier(main)), identifier);
 
         Buffer red(200, 150, 0xFFFF0000);
         ASSERT_TRUE(PresentWindow(main, red.view, CRect(0, 0, 200, 150)));

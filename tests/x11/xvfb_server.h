@@ -70,6 +70,8 @@ public:
 
     bool Running() const { return !display_.empty(); }
     const std::string& Display() const { return display_; }
+    // The server's process, to measure what it does.
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

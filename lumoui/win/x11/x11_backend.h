@@ -71,6 +71,7 @@ public:
     void OfferClipboardText(const CString& text) override;
     ClipboardSource ClipboardHolder() override;
     bool ReadForeignClipboard(CString* text, unsigned timeoutMs) override;
+    CString ParentWindowIdentifier(HWND hwnd) const override;
 
 private:
     struct NativeWindow {
