@@ -142,8 +142,9 @@ void CDeviceCtrl::LayOutLocked() {
 }
 
 void CDeviceCtrl::SetControlRect(CRect rect) {
-    MControlFont::SetControlRect(rect);
+    // Under the lock: the worker lays the rows out by the rectangle's width.
     std::lock_guard guard(lock_);
+    MControlFont::SetControlRect(rect);
     LayOutLocked();
 }
 
