@@ -5,15 +5,9 @@
 #pragma once
 
 #include "lumoui/controls/m_button.h"
+#include "lumoui/core/air_bladder_types.h"
 
 namespace LumoUI {
-
-// Where an image button's speech bubble points from.
-enum AIRBLADDER_MODE {
-    AIRBLADDER_NONE = 0,
-    AIRBLADDER_RIGHT = 1,  // the button's right edge
-    AIRBLADDER_LEFT = 2,   // its left edge
-};
 
 class LUMOUI_API CImageButton : public MButton {
 public:
@@ -23,6 +17,8 @@ public:
 
     void DrawControl(HDC& dc, CRect clip) override;
 
+    // Where the speech bubble points from: the button's right edge (AIRBLADDER_RIGHT) or its
+    // left edge (AIRBLADDER_LEFT); none by default.
     void SetAlrBladderMode(AIRBLADDER_MODE mode) { tipMode_ = mode; }
     AIRBLADDER_MODE GetAlrBladderMode() const { return tipMode_; }
 

@@ -5,18 +5,29 @@
 
 namespace LumoUI {
 
-void ShowSpeechBubble(MControl& control, const CString& text, CPoint anchor, int) {
+namespace {
+
+// The kind the buttons give their bubble: it hides by itself after a while.
+constexpr AIRBLADDER_TYPE kButtonBubble = static_cast<AIRBLADDER_TYPE>(5);
+
+}  // namespace
+
+void ShowSpeechBubble(MControl& control, const CString& text, CPoint anchor, int mode) {
     PaintManager* manager = control.GetManager();
     if (manager == nullptr || !::IsWindow(manager->GetPaintWnd())) {
         return;
     }
-    control.SetTooltip(text, CRect(anchor, CSize(1, 1)));
+    POINT screen{anchor.x, anchor.y};
+    ::ClientToScreen(manager->GetPaintWnd(), &screen);
+    if (manager->SetAirBladderMsg(text.c_str(), screen.x, screen.y, kButtonBubble,
+                                  static_cast<AIRBLADDER_MODE>(mode))) {
+        manager->ShowAirBladder(1, control.GetControlID());
+    }
 }
 
 void HideSpeechBubble(MControl& control) {
-    PaintManager* manager = control.GetManager();
-    if (manager != nullptr && manager->GetTooltipCtrlID() == control.GetControlID()) {
-        control.ClearTooltip();
+    if (PaintManager* manager = control.GetManager()) {
+        manager->ShowAirBladder(0, control.GetControlID());
     }
 }
 

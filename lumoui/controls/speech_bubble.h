@@ -1,5 +1,5 @@
-// The window's speech bubble as the buttons use it: a text pointing at a point of the control's
-// window (client pixels), beside it on the side the mode says.
+// The window's speech bubble (MAirBladder) as the buttons use it: a text pointing at a point of
+// the control's window (client pixels), beside it on the side the mode says.
 #pragma once
 
 #include "lumoui/base/cstring.h"

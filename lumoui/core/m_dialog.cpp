@@ -46,6 +46,15 @@ LRESULT MDialog::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
         return OnUserCloseWindow(static_cast<UINT>(wparam), lparam);
     }
     CallHandler(msg, wparam, lparam);
+    if (shadow_ != nullptr) {
+        if (msg == WM_WINDOWPOSCHANGED) {
+            shadow_->Follow(IsWindowVisible() != FALSE);
+        } else if (msg == WM_SHOWWINDOW) {
+            shadow_->Follow(wparam != 0);
+        } else if (msg == WM_DESTROY) {
+            shadow_->DestroyWindow();
+        }
+    }
     if (std::optional<LRESULT> result = paintManager_.OnWindowMessage(msg, wparam, lparam)) {
         return *result;
     }
@@ -145,6 +154,16 @@ void MDialog::OnMinimize() {
 
 void MDialog::OnMaximize() {
     ShowWindow(::IsZoomed(GetSafeHwnd()) ? SW_RESTORE : SW_MAXIMIZE);
+}
+
+POINT MDialog::GetAirBladderPoint(MControl* control, UINT) {
+    POINT pt{0, 0};
+    if (control != nullptr) {
+        const CRect r = control->GetRect();
+        pt = POINT{r.right, (r.top + r.bottom) / 2};
+        ClientToScreen(&pt);
+    }
+    return pt;
 }
 
 void MDialog::InitUI(CRect) {}
@@ -303,6 +322,11 @@ void MDialog::ClearTooltip() {
     paintManager_.ClearTooltip();
 }
 
+int MDialog::SetAirBladderMsg(const wchar_t* text, POINT screenPoint, AIRBLADDER_TYPE type) {
+    return paintManager_.SetAirBladderMsg(text, screenPoint.x, screenPoint.y, type,
+                                          AIRBLADDER_RIGHT);
+}
+
 void MDialog::SetupBackTranslucent() {
     const HWND hwnd = GetSafeHwnd();
     if (hwnd == nullptr) {
@@ -352,6 +376,49 @@ void MDialog::SetMessage(const CString& text, CRect rect, MsgLevel level) {
 
 void MDialog::SetProgress(int percent, const CString& text, CRect rect) {
     paintManager_.SetProgress(percent, text, rect);
+}
+
+MShadow& MDialog::Shadow() {
+    if (shadow_ == nullptr) {
+        shadow_ = std::make_unique<MShadow>();
+    }
+    return *shadow_;
+}
+
+void MDialog::CreateShadow(int show, bool) {
+    MShadow& shadow = Shadow();
+    if (shadow.GetSafeHwnd() == nullptr && GetSafeHwnd() != nullptr) {
+        shadow.Create(GetSafeHwnd());
+    }
+    shadow.Show(show != 0);
+}
+
+int MDialog::SetSize(int size) {
+    return Shadow().SetSize(size);
+}
+
+int MDialog::SetSharpness(int sharpness) {
+    return Shadow().SetSharpness(sharpness);
+}
+
+int MDialog::SetDarkness(int darkness) {
+    return Shadow().SetDarkness(darkness);
+}
+
+int MDialog::SetPosition(int x, int y) {
+    return Shadow().SetPosition(x, y);
+}
+
+int MDialog::SetShadowColor(COLORREF color) {
+    return Shadow().SetColor(color);
+}
+
+int MDialog::SetShadowImage(const CString& relativePath, int corner) {
+    return Shadow().SetImage(relativePath, corner);
+}
+
+void MDialog::SetShadowShow(int show) {
+    Shadow().Show(show != 0);
 }
 
 }  // namespace LumoUI

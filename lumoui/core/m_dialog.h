@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "lumoui/core/m_object.h"
+#include "lumoui/core/m_shadow.h"
 #include "lumoui/core/m_window.h"
 #include "lumoui/core/notifications.h"
 #include "lumoui/core/paint_manager.h"
@@ -46,6 +47,8 @@ public:
     void OnDestroyMessage(HWND hwnd) override;
 
     // --- what a derived dialog overrides ---
+    // Where the speech bubble of `control` points (screen): the middle of its right edge.
+    virtual POINT GetAirBladderPoint(MControl* control, UINT code);
     virtual void OnMinimize();  // minimises the window
     virtual void OnMaximize();  // maximises it, or restores it when it is maximised
     virtual void InitUI(CRect client);
@@ -120,10 +123,25 @@ public:
     void EnableWndDrag(int on);
     void SetTooltip(const CString& text, CRect rect);
     void ClearTooltip();
+    // The window's speech bubble at a screen point, to the right of it.
+    int SetAirBladderMsg(const wchar_t* text, POINT screenPoint, AIRBLADDER_TYPE type);
     CRect GetClientRectangle() const { return client_; }
     // Applied on every size change: an opacity below 255 makes the window layered with that
     // constant alpha; else a colour key other than white makes that colour transparent.
     void SetupBackTranslucent();
+
+    // --- drop shadow ---
+    // A shadow window that follows this window (made on first use), shown or hidden.
+    void CreateShadow(int show, bool unused = false);
+    // The shadow's settings (see MShadow): 0 for a value outside its range.
+    int SetSize(int size);
+    int SetSharpness(int sharpness);
+    int SetDarkness(int darkness);
+    int SetPosition(int x, int y);
+    int SetShadowColor(COLORREF color);
+    int SetShadowImage(const CString& relativePath, int corner);
+    void SetShadowShow(int show);
+    MShadow* GetShadow() const { return shadow_.get(); }
 
 protected:
     int opacity_ = 255;
@@ -134,8 +152,11 @@ private:
     // The handler of a message, when the dialog has one.
     void CallHandler(UINT msg, WPARAM wparam, LPARAM lparam);
 
+    MShadow& Shadow();
+
     PaintManager paintManager_;
     CRect client_;
+    std::unique_ptr<MShadow> shadow_;
 };
 
 }  // namespace LumoUI

@@ -33,6 +33,10 @@ const wchar_t* MWindow::GetSuperClassName() const {
     return nullptr;
 }
 
+UINT MWindow::GetClassStyle() const {
+    return CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+}
+
 int MWindow::ShowWindow(int cmdShow) {
     return hwnd_ != nullptr ? ::ShowWindow(hwnd_, cmdShow) : 0;
 }
@@ -60,7 +64,7 @@ LRESULT MWindow::CallPreviousProc(UINT msg, WPARAM wparam, LPARAM lparam) {
 
 bool MWindow::RegisterWindowClass() {
     WNDCLASSEXW wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.style = GetClassStyle();
     wc.lpfnWndProc = &MWindow::WndProc;
     wc.hInstance = Manager::GetInstance();
     wc.lpszClassName = GetWindowClassName();

@@ -22,6 +22,9 @@ public:
     // A system class (such as "Edit") whose behaviour the window keeps for the messages it
     // passes on; none for an ordinary toolkit window.
     virtual const wchar_t* GetSuperClassName() const;
+    // The class style the window class is registered with (redraw on resize, double clicks);
+    // pop-ups add CS_DROPSHADOW, which also keeps them out of a window manager's hands.
+    virtual UINT GetClassStyle() const;
     virtual int ShowWindow(int cmdShow);
     // Every message of the window; the default passes it to the previous procedure.
     virtual LRESULT OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam);

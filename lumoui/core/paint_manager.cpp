@@ -8,6 +8,7 @@
 
 #include "lumoui/core/control_factory.h"
 #include "lumoui/core/control_list.h"
+#include "lumoui/core/m_window.h"
 #include "lumoui/core/manager.h"
 #include "lumoui/core/module_resources.h"
 #include "lumoui/core/toolkit_folders.h"
@@ -74,6 +75,7 @@ void PaintManager::Release() {
     ReleaseTimers();
     ClearTooltip();
     tooltip_.reset();
+    airBladder_.reset();
     ClearAllControls();
     {
         std::lock_guard guard(pendingLock_);

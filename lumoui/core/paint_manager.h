@@ -24,6 +24,7 @@
 
 #include "lumoui/base/colors.h"
 #include "lumoui/base/cstring.h"
+#include "lumoui/core/air_bladder_types.h"
 #include "lumoui/core/font_registry.h"
 #include "lumoui/core/image_cache.h"
 #include "lumoui/core/m_control.h"
@@ -180,6 +181,16 @@ public:
     MControl* GetCurrentCaretObject() const { return caret_.GetOwner(); }
     const ToolkitCaret& GetCaret() const { return caret_; }
 
+    // --- speech bubble ---
+    // The window's speech bubble (made on first use, owned by the window) with `text` at the
+    // screen point (x, y), placed by `mode`; 0 without a window.
+    int SetAirBladderMsg(const wchar_t* text, int x, int y, AIRBLADDER_TYPE type,
+                         AIRBLADDER_MODE mode);
+    // Shows or hides it (hiding with a control identifier only when that control showed it);
+    // 0 before the bubble exists.
+    int ShowAirBladder(int show, UINT ownerId);
+    MWindow* GetAirBladder() const { return airBladder_.get(); }
+
     // --- focus and hover ---
     MControl* GetFocusControl() const { return focus_; }
     // The old focus control gets SetControlFocus(0), the new one SetControlFocus(1).
@@ -209,6 +220,10 @@ public:
     // Per-pixel alpha: the window is presented with UpdateLayeredWindow.
     void SetLayeredWindow(int on) { layered_ = on != 0; }
     bool IsLayered() const { return layered_; }
+    // Rounded corners of `radius` pixels: a layered window shows nothing outside them; 0
+    // keeps the corners square.
+    void SetCornerRadius(int radius) { cornerRadius_ = radius; }
+    int GetCornerRadius() const { return cornerRadius_; }
     // A press on no control drags the whole window (on by default).
     void EnableWndDrag(int on) { wndDrag_ = on != 0; }
     bool IsWndDragEnabled() const { return wndDrag_; }
@@ -336,6 +351,7 @@ private:
     CSize maxSize_;
     CSize minSize_;
     bool layered_ = false;
+    int cornerRadius_ = 0;
     bool tracking_ = false;
     bool dragArmed_ = false;
     bool buttonHeld_ = false;
@@ -344,6 +360,7 @@ private:
     MControl* hover_ = nullptr;
     MControl* focus_ = nullptr;
     std::unique_ptr<TooltipWindow> tooltip_;
+    std::unique_ptr<MWindow> airBladder_;
     CString tooltipText_;
     UINT tooltipOwner_ = kNoTooltipOwner;
     COLORREF backColor_;

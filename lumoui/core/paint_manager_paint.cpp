@@ -1,6 +1,8 @@
 // PaintManager: the paint pass (background, areas, controls, caret, message overlay, output
 // for opaque and per-pixel-alpha windows), the pause between passes, and the painting
 // settings.
+#include <algorithm>
+
 #include "lumoui/core/control_list.h"
 #include "lumoui/core/m_render.h"
 #include "lumoui/core/manager.h"
@@ -25,6 +27,33 @@ void MakeColouredPixelsOpaque(Bitmap& bitmap, CRect rect) {
             if ((row[x] & 0xFF000000) == 0 && (row[x] & 0x00FFFFFF) != 0) {
                 row[x] |= 0xFF000000;
             }
+        }
+    }
+    bitmap.MarkDirty();
+}
+
+// Pixels outside a rectangle with rounded corners of `radius` become transparent.
+void ClearOutsideCorners(Bitmap& bitmap, int radius) {
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    radius = std::min({radius, width / 2, height / 2});
+    if (radius <= 0) {
+        return;
+    }
+    const PixelView view = bitmap.View();
+    const float r = static_cast<float>(radius);
+    for (int dy = 0; dy < radius; ++dy) {
+        for (int dx = 0; dx < radius; ++dx) {
+            // Distance of the pixel's centre from the centre of the corner's circle.
+            const float ox = r - (static_cast<float>(dx) + 0.5f);
+            const float oy = r - (static_cast<float>(dy) + 0.5f);
+            if (ox * ox + oy * oy <= r * r) {
+                continue;
+            }
+            view.Row(dy)[dx] = 0;
+            view.Row(dy)[width - 1 - dx] = 0;
+            view.Row(height - 1 - dy)[dx] = 0;
+            view.Row(height - 1 - dy)[width - 1 - dx] = 0;
         }
     }
     bitmap.MarkDirty();
@@ -73,6 +102,9 @@ LRESULT PaintManager::OnPaint() {
             overlay_.Draw(dc, fonts_.Find(overlay_.GetFaceName()));
         }
         dc.RestoreDC(saved);
+        if (layered_ && cornerRadius_ > 0) {
+            ClearOutsideCorners(backBuffer_, cornerRadius_);
+        }
         if (layered_) {
             const DWORD exStyle = static_cast<DWORD>(::GetWindowLongW(hwnd_, GWL_EXSTYLE));
             if ((exStyle & WS_EX_LAYERED) == 0) {

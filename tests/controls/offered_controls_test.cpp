@@ -9,6 +9,7 @@
 #include "lumoui/controls/c_switch_button.h"
 #include "lumoui/controls/c_text_button.h"
 #include "lumoui/controls/c_timer_button.h"
+#include "lumoui/controls/m_air_bladder.h"
 #include "lumoui/controls/m_progress.h"
 #include "lumoui/controls/m_spin_button.h"
 
@@ -247,10 +248,17 @@ TEST_F(OfferedTest, TheHelpButtonShowsItsTitleWhileHovered) {
     display->MoveMouse(Screen(28, 28));
     Pump();
     EXPECT_TRUE(SameColor(At(hwnd, 28, 28), kFrameColors[1]));
-    EXPECT_EQ(dlg.GetPaintManager().GetTooltipText(), L"Hold Fn to switch");
+    // In the window's speech bubble, below the button's bottom-left corner.
+    auto* bubble = dynamic_cast<LumoUI::MAirBladder*>(dlg.GetPaintManager().GetAirBladder());
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetText(), L"Hold Fn to switch");
+    EXPECT_TRUE(bubble->IsWindowVisible());
+    RECT placed{};
+    bubble->GetWindowRect(&placed);
+    EXPECT_EQ(placed.top, Screen(20, 36).y);
     display->MoveMouse(Screen(200, 150));
     Pump();
-    EXPECT_EQ(dlg.GetPaintManager().GetTooltipText(), L"");
+    EXPECT_FALSE(bubble->IsWindowVisible());
 }
 
 }  // namespace

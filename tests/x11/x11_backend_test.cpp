@@ -19,6 +19,7 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include "lumoui/controls/menu_wnd.h"
 #include "lumoui/win/x11/x11_backend.h"
 #include "x11/xvfb_server.h"
 
@@ -475,6 +476,86 @@ TEST_F(X11Test, ActivePopupTakesKeysAndLosesActivationToAClickElsewhere) {
             return status == GrabSuccess;
         }));
     }
+}
+
+TEST_F(X11Test, MenusCloseOnAClickElsewhereThatStillReachesTheWindowClicked) {
+    TestWindow main(MainSpec());
+    WindowSpec spec;
+    spec.rect = CRect(600, 100, 800, 250);
+    TestWindow other(spec);
+    // Another program's window, which hears of its clicks itself.
+    const Window foreign = XCreateSimpleWindow(probe_, root_, 900, 400, 200, 150, 0, 0, 0);
+    XSelectInput(probe_, foreign, ButtonPressMask | ButtonReleaseMask);
+    XMapWindow(probe_, foreign);
+    XSync(probe_, False);
+    // The first menu opens while the server's focus is still on its way to the window made
+    // last: what it reports meanwhile must not take the menu's activation away.
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(main) && Viewable(other); }));
+    int foreignPresses = 0;
+    int foreignReleases = 0;
+    const auto readForeign = [&] {
+        while (XPending(probe_) > 0) {
+            XEvent event;
+            XNextEvent(probe_, &event);
+            if (event.xany.window == foreign) {
+                foreignPresses += event.type == ButtonPress;
+                foreignReleases += event.type == ButtonRelease;
+            }
+        }
+    };
+    const auto openMenu = [&](CPoint at) {
+        SCOPED_TRACE(testing::Message() << "menu at " << at.x << "," << at.y);
+        auto* menu = new LumoUI::MenuWnd(nullptr);  // it deletes itself with its window
+        menu->Create(main, at, WM_USER + 100, L"", 30, 200, LumoUI::BackModeFrame);
+        menu->AddMenu(L"Copy", 606, L"", 0, -1);
+        menu->AddMenu(L"Paste", 607, L"", 0, -1);
+        menu->ShowWindow(SW_SHOWNORMAL);
+        const HWND hwnd = menu->GetSafeHwnd();
+        EXPECT_TRUE(PumpUntil([&] { return Viewable(hwnd); }));
+        EXPECT_EQ(GetActiveWindow(), hwnd);
+        return hwnd;
+    };
+
+    HWND menu = openMenu({400, 300});
+    Click(700, 170);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(menu) && other.Count(WM_LBUTTONUP) == 1; }));
+    EXPECT_EQ(other.Count(WM_LBUTTONDOWN), 1);
+
+    menu = openMenu({400, 300});
+    Click(1000, 450);
+    EXPECT_TRUE(PumpUntil([&] {
+        readForeign();
+        return !IsWindow(menu) && foreignPresses == 1 && foreignReleases == 1;
+    }));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    // Nothing of ours holds the pointer any more.
+    EXPECT_TRUE(PumpUntil([&] {
+        const int status = XGrabPointer(probe_, root_, False, ButtonPressMask, GrabModeAsync,
+                                        GrabModeAsync, None, None, CurrentTime);
+        XUngrabPointer(probe_, CurrentTime);
+        return status == GrabSuccess;
+    }));
+
+    SetActiveWindow(main);
+    menu = openMenu({400, 300});
+    main.Clear();
+    Tap(XK_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(menu); }));
+    EXPECT_EQ(main.Count(WM_KEYDOWN), 0);
+
+    // A row chosen with the pointer: the owner gets the menu's message with the row.
+    menu = openMenu({400, 300});
+    Click(450, 300 + 6 + 35 + 17);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(menu) && main.Count(WM_USER + 100) == 1; }));
+    EXPECT_EQ(main.Of(WM_USER + 100).at(0).lParam, 607);
+
+    // By the corner of the 1280 x 720 screen the menu opens up and to the left of the point.
+    menu = openMenu({1250, 700});
+    const XWindowAttributes placed = Attributes(x11_->NativeWindowOf(menu));
+    EXPECT_EQ(CRect(placed.x, placed.y, placed.x + placed.width, placed.y + placed.height),
+              CRect(1050, 618, 1250, 700));
+    DestroyWindow(menu);
+    XDestroyWindow(probe_, foreign);
 }
 
 TEST_F(X11Test, CaptionDragMovesTheWindowWhereNoWindowManagerRuns) {

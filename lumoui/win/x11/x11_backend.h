@@ -2,11 +2,12 @@
 // managed by the window manager without decorations, except pop-ups (windows of classes with
 // CS_DROPSHADOW or CS_SAVEBITS, as menus, drop-down lists and tips register theirs), which are
 // override-redirect windows whose activation the backend emulates: while one is active it
-// grabs the pointer, so a press outside reaches the window system as a press outside all its
-// windows and takes the activation away, and keys reach it through the focus of its owner (or a
-// keyboard grab when no window of ours has the focus). Layered windows get a 32-bit ARGB visual
-// where the server has one. A reader thread sleeps on the connection and turns X events into
-// the window system's input.
+// holds the pointer (a synchronous grab), so a press anywhere outside our windows takes the
+// activation away and is then replayed to the window it was aimed at, which still gets it;
+// presses in our own windows reach them as usual. Keys reach an active pop-up through the focus
+// of its owner (or a keyboard grab when no window of ours has the focus). Layered windows get a
+// 32-bit ARGB visual where the server has one. A reader thread sleeps on the connection and turns X
+// events into the window system's input.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -137,6 +138,10 @@ private:
     void HandleConfigureLocked(const XConfigureEvent& configure, Deferred& after);
     void HandlePropertyLocked(const XPropertyEvent& property, Deferred& after);
     HWND PointerTargetLocked(Window xid, int x, int y) const;
+    // Lets the pointer go on after a button event that the pop-up's synchronous grab held;
+    // a press outside our windows ends the grab and the pop-up's activation, and goes on to
+    // the window under the pointer.
+    void ReleaseHeldPointerLocked(const XButtonEvent& button, HWND target, Deferred& after);
     // Whether `hwnd` is `owner` or an override-redirect window owned by it.
     bool IsPartOfLocked(HWND hwnd, HWND owner) const;
 
@@ -149,6 +154,11 @@ private:
     HWND capture_ = nullptr;
     HWND activePopup_ = nullptr;  // the active override-redirect window
     Window pointerGrab_ = 0;
+    bool syncGrab_ = false;  // the grab of an active pop-up: button events wait for us
+    // The request that last asked for the focus, and the window it asked for until the focus
+    // has come there.
+    unsigned long focusRequestSerial_ = 0;
+    HWND focusRequested_ = nullptr;
     Window keyboardGrab_ = 0;
     HCURSOR cursorShape_ = nullptr;
     std::map<HCURSOR, Cursor> cursors_;

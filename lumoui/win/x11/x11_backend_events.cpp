@@ -149,6 +149,13 @@ void X11Backend::HandlePointerLocked(XEvent& event, Deferred& after) {
         case ButtonRelease: {
             const bool down = event.type == ButtonPress;
             const unsigned button = event.xbutton.button;
+            const bool held = syncGrab_ && pointerGrab_ != 0;
+            if (held) {
+                ReleaseHeldPointerLocked(event.xbutton, target, after);
+                if (down && target == nullptr) {
+                    return;  // handed on to the window it was aimed at
+                }
+            }
             if (button == kWheelUp || button == kWheelDown) {
                 if (down) {
                     const int delta = button == kWheelUp ? kWheelStep : -kWheelStep;
@@ -184,6 +191,27 @@ void X11Backend::HandlePointerLocked(XEvent& event, Deferred& after) {
             }
             return;
     }
+}
+
+void X11Backend::ReleaseHeldPointerLocked(const XButtonEvent& button, HWND target,
+                                          Deferred& after) {
+    if (button.type != ButtonPress || target != nullptr) {
+        // Ours: it goes on as usual, and the grab waits for the next button event.
+        XAllowEvents(display_, SyncPointer, button.time);
+        connection_->Flush();
+        return;
+    }
+    // Outside every window of ours: the grab ends and the server delivers the press again as
+    // if there had been none, to the window under the pointer. The pop-up loses the
+    // activation; the press itself is not ours, so the window system never sees the button
+    // go down (nor, later, up).
+    XAllowEvents(display_, ReplayPointer, button.time);
+    pointerGrab_ = 0;
+    syncGrab_ = false;
+    activePopup_ = nullptr;
+    UpdateGrabsLocked();
+    connection_->Flush();
+    after.push_back([] { NativeActivationChanged(nullptr); });
 }
 
 void X11Backend::HandleKeyLocked(XKeyEvent& key, Deferred& after) {
@@ -232,6 +260,11 @@ void X11Backend::HandleFocusLocked(const XFocusChangeEvent& focus, Deferred& aft
         focus.detail == NotifyDetailNone) {
         return;
     }
+    // A change the server made before it saw our last request for the focus is out of date:
+    // the activation has moved on since (a pop-up may be open already).
+    if (static_cast<long>(focus.serial - focusRequestSerial_) < 0) {
+        return;
+    }
     const HWND hwnd = HwndOfLocked(focus.window);
     const NativeWindow* w = FindLocked(hwnd);
     if (w == nullptr || !w->IsManaged() || !w->mapped) {
@@ -239,6 +272,12 @@ void X11Backend::HandleFocusLocked(const XFocusChangeEvent& focus, Deferred& aft
     }
     compose_.Reset();
     if (focus.type == FocusIn) {
+        if (hwnd == focusRequested_) {
+            // The focus we asked for has arrived; the activation moved with the request
+            // already, and may have moved on since (to a pop-up of another window).
+            focusRequested_ = nullptr;
+            return;
+        }
         after.push_back([this, hwnd] {
             // The focus we asked for, or that of a pop-up's owner, changes nothing.
             const HWND active = GetActiveWindow();
