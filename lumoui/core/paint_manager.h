@@ -156,6 +156,9 @@ public:
     void SetScrollResID(UINT vertical, UINT horizontal);
     UINT GetScrollVID() const { return scrollVertical_; }
     UINT GetScrollHID() const { return scrollHorizontal_; }
+    // The window's pixels as the last paint pass left them (empty before the first pass);
+    // on the window's thread.
+    const Bitmap& GetBackBuffer() const { return backBuffer_; }
     // The text colour of disabled controls (GDI colour).
     COLORREF GetDefaultEnabledColor() const { return disabledTextColor_; }
     void SetDefaultEnabledColor(COLORREF color) { disabledTextColor_ = color; }

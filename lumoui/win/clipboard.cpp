@@ -20,6 +20,8 @@ struct ClipboardState {
     HGLOBAL text = nullptr;     // CF_UNICODETEXT put here by this process
     HGLOBAL foreign = nullptr;  // another program's text, read while open
     bool changed = false;
+    HWND fetchWindow = nullptr;  // told when our text is fetched
+    UINT fetchMessage = 0;
 };
 
 ClipboardState& State() {
@@ -146,8 +148,15 @@ HGLOBAL GetClipboardData(UINT format) {
     WindowBackend& backend = GetWindowBackend();
     switch (backend.ClipboardHolder()) {
         case WindowBackend::ClipboardSource::kOurs: {
-            std::lock_guard guard(s.lock);
-            return s.text;
+            HGLOBAL text = nullptr;
+            {
+                std::lock_guard guard(s.lock);
+                text = s.text;
+            }
+            if (text != nullptr) {
+                ClipboardTextFetched();
+            }
+            return text;
         }
         case WindowBackend::ClipboardSource::kEmpty:
             return nullptr;
@@ -221,6 +230,27 @@ bool GetClipboardText(HWND owner, CString* text) {
     }
     CloseClipboard();
     return found;
+}
+
+void NotifyClipboardFetches(HWND window, UINT message) {
+    ClipboardState& s = State();
+    std::lock_guard guard(s.lock);
+    s.fetchWindow = window;
+    s.fetchMessage = message;
+}
+
+void ClipboardTextFetched() {
+    ClipboardState& s = State();
+    HWND window = nullptr;
+    UINT message = 0;
+    {
+        std::lock_guard guard(s.lock);
+        window = s.fetchWindow;
+        message = s.fetchMessage;
+    }
+    if (window != nullptr) {
+        PostMessageW(window, message, 0, 0);
+    }
 }
 
 }  // namespace LumoUI

@@ -45,4 +45,10 @@ LUMOUI_API bool SetClipboardText(HWND owner, const CString& text);
 // The clipboard's text; false when there is none or it cannot be read.
 LUMOUI_API bool GetClipboardText(HWND owner, CString* text);
 
+// Posts `message` to `window` each time the text this process put on the clipboard is fetched,
+// by another program or by this one; a window of none stops it. One window at a time.
+LUMOUI_API void NotifyClipboardFetches(HWND window, UINT message);
+// For the display backend: another program fetched the text this process put there.
+LUMOUI_API void ClipboardTextFetched();
+
 }  // namespace LumoUI

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "lumoui/win/input_hooks.h"
 #include "lumoui/win/window_system.h"
 
 using namespace LumoUI;
@@ -224,6 +225,10 @@ void InputMouseWheel(HWND target, int delta, CPoint point) {
 
 void InputKey(UINT vk, bool down, UINT scanCode, wchar_t character, bool extended) {
     if (vk == 0 || vk > 0xFF) {
+        return;
+    }
+    // A low-level keyboard hook sees the key first; what it swallows changes nothing here.
+    if (RunKeyboardHooks(vk, down, scanCode, extended)) {
         return;
     }
     WindowSystem& ws = WindowSystem::Get();

@@ -67,6 +67,13 @@ public:
     }
     // The window became the active one (none: no window of ours is active).
     virtual void ActivateNativeWindow(HWND hwnd) { (void)hwnd; }
+    // A low-level keyboard hook was installed (true) or the last one went (false). Meanwhile
+    // the backend takes the whole keyboard and reports every key through InputKey, also those
+    // typed while another program has the focus (lumoui/win/input_hooks.h).
+    virtual void SetKeyboardHookGrab(bool grab) { (void)grab; }
+    // A window registered for raw keyboard input (true), or none is left (false). Meanwhile
+    // the backend reports every key through InputRawKey, whichever program has the keyboard.
+    virtual void SetRawKeyboardInput(bool on) { (void)on; }
 
     // New pixels for a window. Opaque: only `update` (client pixels) changed and the alpha
     // channel is ignored. Per-pixel alpha (layered windows): the whole buffer replaces the

@@ -60,6 +60,8 @@ std::unique_ptr<XkbKeyboardLayout> XkbKeyboardLayout::Load(const std::string& la
         // Without its E0 prefix the scan code of an extended key names another key.
         if (!scan.extended && result->virtualKeyOfScanCode_[scan.scanCode] == 0) {
             result->virtualKeyOfScanCode_[scan.scanCode] = static_cast<std::uint8_t>(vk);
+            result->characterOfScanCode_[scan.scanCode] =
+                xkb_keysym_to_utf32(KeysymAt(keymap.get(), key, 0));
         }
     }
     return result;
@@ -77,4 +79,11 @@ int XkbKeyboardLayout::VirtualKeyOfScanCode(int scanCode) const {
         return 0;
     }
     return virtualKeyOfScanCode_[scanCode];
+}
+
+char32_t XkbKeyboardLayout::CharacterOfScanCode(int scanCode) const {
+    if (scanCode < 0 || scanCode >= static_cast<int>(characterOfScanCode_.size())) {
+        return 0;
+    }
+    return characterOfScanCode_[scanCode];
 }

@@ -24,8 +24,11 @@ public:
     int ScanCodeOfVirtualKey(int virtualKey) const;
     // The virtual key of the key with `scanCode`, or 0 when the layout gives it none.
     int VirtualKeyOfScanCode(int scanCode) const;
+    // The character the key with `scanCode` types without modifiers, or 0 for none.
+    char32_t CharacterOfScanCode(int scanCode) const;
 
 private:
     std::array<std::uint8_t, 256> scanCodeOfVirtualKey_{};
     std::array<std::uint8_t, 128> virtualKeyOfScanCode_{};
+    std::array<char32_t, 128> characterOfScanCode_{};
 };

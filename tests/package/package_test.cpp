@@ -164,6 +164,7 @@ TEST_F(PackageTest, HoldsTheProgramFolderAndWhatTheDesktopNeeds) {
     EXPECT_EQ(contents.at("./usr/bin/brimlow").linkTarget, "../lib/brimlow/brimlow");
     EXPECT_EQ(contents.at("./usr/lib/brimlow/brimlow").mode, "-rwxr-xr-x");
     EXPECT_EQ(contents.at("./usr/lib/brimlow/liblumoui.so").mode, "-rw-r--r--");
+    EXPECT_EQ(contents.at("./usr/lib/brimlow/driver/install-udev-rules").mode, "-rwxr-xr-x");
     // Files the build copies from other packages are links to those packages' files.
     int links = 0;
     for (const auto& [path, entry] : contents) {
@@ -307,7 +308,8 @@ TEST_F(PackageTest, InstallsIntoAScratchRootAndLeavesUserDataAlone) {
     EXPECT_TRUE(fs::exists(root_ / "etc/udev/rules.d/80-other.rules"));
     EXPECT_EQ(ReadFileBytes(log),
               "udevadm control --reload-rules\n"
-              "udevadm trigger --action=change --subsystem-match=hidraw\n"
+              "udevadm trigger --action=change --subsystem-match=hidraw --subsystem-match=input "
+              "--subsystem-match=misc\n"
               "modprobe uinput\n");
     // uinput is loaded at every boot too.
     EXPECT_TRUE(ReadFileBytes(root_ / "usr/lib/modules-load.d/brimlow.conf")
@@ -324,7 +326,8 @@ TEST_F(PackageTest, InstallsIntoAScratchRootAndLeavesUserDataAlone) {
     runScript("postrm", "purge");
     EXPECT_EQ(ReadFileBytes(log),
               "udevadm control --reload-rules\n"
-              "udevadm trigger --action=change --subsystem-match=hidraw\n");
+              "udevadm trigger --action=change --subsystem-match=hidraw --subsystem-match=input "
+              "--subsystem-match=misc\n");
     EXPECT_EQ(ReadFileBytes(root_ / settings), "LCID=1036\n");
     EXPECT_EQ(ReadFileBytes(root_ / database), "SQLite format 3");
     std::set<std::string> home;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "lumoui/base/pixel_format.h"
+#include "lumoui/win/input_hooks.h"
 #include "lumoui/win/window_system.h"
 
 namespace LumoUI {
@@ -351,15 +352,17 @@ wchar_t HeadlessBackend::CharacterFor(UINT vk) const {
     return 0;
 }
 
-void HeadlessBackend::KeyDown(UINT vk) {
+void HeadlessBackend::KeyDown(UINT vk, UINT scanCode, bool extended) {
     if (vk == VK_CAPITAL && GetAsyncKeyState(VK_CAPITAL) >= 0) {
         capsLock_ = !capsLock_;
     }
-    InputKey(vk, true, 0, CharacterFor(vk));
+    InputRawKey(vk, true, scanCode, extended);
+    InputKey(vk, true, scanCode, CharacterFor(vk), extended);
 }
 
-void HeadlessBackend::KeyUp(UINT vk) {
-    InputKey(vk, false);
+void HeadlessBackend::KeyUp(UINT vk, UINT scanCode, bool extended) {
+    InputRawKey(vk, false, scanCode, extended);
+    InputKey(vk, false, scanCode, 0, extended);
 }
 
 void HeadlessBackend::PressKey(UINT vk) {

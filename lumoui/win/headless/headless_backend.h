@@ -47,9 +47,11 @@ public:
     void Click(CPoint screen, MouseButton button = MouseButton::kLeft);
     void DoubleClick(CPoint screen, MouseButton button = MouseButton::kLeft);
     void Wheel(CPoint screen, int delta);
-    // Keys with the character a US layout gives them with the modifiers held.
-    void KeyDown(UINT vk);
-    void KeyUp(UINT vk);
+    // Keys with the character a US layout gives them with the modifiers held. Each is also
+    // raw keyboard input. `scanCode` and `extended` are what the keyboard would report (set 1,
+    // the E0 prefix apart); 0 leaves the scan code out.
+    void KeyDown(UINT vk, UINT scanCode = 0, bool extended = false);
+    void KeyUp(UINT vk, UINT scanCode = 0, bool extended = false);
     void PressKey(UINT vk);
     // Each character as a key of its own (VK_PACKET), as an input method types it.
     void TypeText(const CString& text);

@@ -63,6 +63,8 @@ public:
     void SetNativeStyle(HWND hwnd, DWORD style, DWORD exStyle) override;
     void SetNativeLayeredAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) override;
     void ActivateNativeWindow(HWND hwnd) override;
+    void SetKeyboardHookGrab(bool grab) override;
+    void SetRawKeyboardInput(bool on) override;
     void Present(HWND hwnd, const PixelView& pixels, const CRect& update,
                  bool perPixelAlpha) override;
     void SetPointerCapture(HWND hwnd) override;
@@ -134,6 +136,8 @@ private:
     void HandleEvent(XEvent& event);
     void HandlePointerLocked(XEvent& event, Deferred& after);
     void HandleKeyLocked(XKeyEvent& key, Deferred& after);
+    // XInput2 raw key events, for raw keyboard input.
+    void HandleRawKey(XGenericEventCookie& cookie, Deferred& after);
     void HandleFocusLocked(const XFocusChangeEvent& focus, Deferred& after);
     void HandleConfigureLocked(const XConfigureEvent& configure, Deferred& after);
     void HandlePropertyLocked(const XPropertyEvent& property, Deferred& after);
@@ -160,6 +164,12 @@ private:
     unsigned long focusRequestSerial_ = 0;
     HWND focusRequested_ = nullptr;
     Window keyboardGrab_ = 0;
+    // A low-level keyboard hook wants the whole keyboard: grabbed on the root window.
+    bool hookGrab_ = false;
+    // The XInput2 extension's major opcode (0 without XInput 2.2), and whether raw key events
+    // are selected on the root window.
+    int xiOpcode_ = 0;
+    bool rawKeys_ = false;
     HCURSOR cursorShape_ = nullptr;
     std::map<HCURSOR, Cursor> cursors_;
     bool wmDragging_ = false;  // the window manager moves a window; it keeps the button

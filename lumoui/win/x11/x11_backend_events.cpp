@@ -1,8 +1,11 @@
 // The X11 backend's side of the event reader thread: X events turned into the window
 // system's input and into what the window manager did to our windows.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 
+#include "lumoui/win/input_hooks.h"
 #include "lumoui/win/keysym_map.h"
 #include "lumoui/win/x11/x11_backend.h"
 
@@ -13,6 +16,25 @@ namespace {
 constexpr int kWheelStep = 120;
 constexpr unsigned kWheelUp = 4;
 constexpr unsigned kWheelDown = 5;
+
+// The virtual key of a key event, and in `typed` the symbol it types with the event's
+// modifiers. The key is named by its unshifted symbol (Shift+1 is still the key '1'); keypad
+// keys by what Num Lock makes of them; layouts whose unshifted symbols name no key (digits on
+// French keyboards) by the shifted one, and else by the key's position.
+UINT VirtualKeyOf(XKeyEvent& key, KeySym& typed) {
+    char text[16];
+    typed = NoSymbol;
+    XLookupString(&key, text, sizeof text, &typed, nullptr);
+    UINT vk = IsKeypadKey(typed) ? VirtualKeyFromKeysym(typed)
+                                 : VirtualKeyFromKeysym(XLookupKeysym(&key, 0));
+    if (vk == 0) {
+        vk = VirtualKeyFromKeysym(XLookupKeysym(&key, 1));
+    }
+    if (vk == 0) {
+        vk = VirtualKeyFromKeycode(key.keycode);
+    }
+    return vk;
+}
 
 // Motion that piled up for one window counts only where it ended.
 void SkipStaleMotion(Display* display, XEvent& event) {
@@ -69,6 +91,13 @@ void X11Backend::HandleEvent(XEvent& event) {
                 break;
             case PropertyNotify:
                 HandlePropertyLocked(event.xproperty, after);
+                break;
+            case GenericEvent:
+                if (xiOpcode_ != 0 && event.xcookie.extension == xiOpcode_ &&
+                    XGetEventData(display_, &event.xcookie)) {
+                    HandleRawKey(event.xcookie, after);
+                    XFreeEventData(display_, &event.xcookie);
+                }
                 break;
             case MappingNotify:
                 // Another keyboard layout (setxkbmap, a layout switch): keys are looked up in
@@ -215,25 +244,17 @@ void X11Backend::ReleaseHeldPointerLocked(const XButtonEvent& button, HWND targe
 }
 
 void X11Backend::HandleKeyLocked(XKeyEvent& key, Deferred& after) {
-    if (HwndOfLocked(key.window) == nullptr) {
+    // While a keyboard hook holds the keyboard, keys typed into other programs come reported
+    // on the root window; they go to the hook like ours.
+    const bool hooked = keyboardGrab_ != 0 && keyboardGrab_ == connection_->root() &&
+                        key.window == connection_->root();
+    if (HwndOfLocked(key.window) == nullptr && !hooked) {
         return;
     }
     lastInputTime_.store(key.time);
     const bool down = key.type == KeyPress;
-    char text[16];
     KeySym typed = NoSymbol;
-    XLookupString(&key, text, sizeof text, &typed, nullptr);
-    // The key is named by its unshifted symbol (Shift+1 is still the key '1'); keypad keys by
-    // what Num Lock makes of them; layouts whose unshifted symbols name no key (digits on
-    // French keyboards) by the shifted one, and else by the key's position.
-    UINT vk = IsKeypadKey(typed) ? VirtualKeyFromKeysym(typed)
-                                 : VirtualKeyFromKeysym(XLookupKeysym(&key, 0));
-    if (vk == 0) {
-        vk = VirtualKeyFromKeysym(XLookupKeysym(&key, 1));
-    }
-    if (vk == 0) {
-        vk = VirtualKeyFromKeycode(key.keycode);
-    }
+    UINT vk = VirtualKeyOf(key, typed);
     const bool ctrl = (key.state & ControlMask) != 0;
     wchar_t character = down ? CharacterFromKeysym(typed, ctrl, (key.state & Mod1Mask) != 0) : 0;
     if (down && !ctrl) {
@@ -248,9 +269,37 @@ void X11Backend::HandleKeyLocked(XKeyEvent& key, Deferred& after) {
         return;
     }
     const KeyScanCode scan = ScanCodeFromKeycode(key.keycode);
+    if (rawKeys_ && xiOpcode_ == 0) {
+        after.push_back([vk, down, scan] { InputRawKey(vk, down, scan.scanCode, scan.extended); });
+    }
     after.push_back([vk, down, scan, character] {
         InputKey(vk, down, scan.scanCode, character, scan.extended);
     });
+}
+
+void X11Backend::HandleRawKey(XGenericEventCookie& cookie, Deferred& after) {
+    if (!rawKeys_ || (cookie.evtype != XI_RawKeyPress && cookie.evtype != XI_RawKeyRelease)) {
+        return;
+    }
+    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+    // A raw event carries no modifiers: the keyboard's state gives them, as for a key event.
+    XkbStateRec state{};
+    XkbGetState(display_, XkbUseCoreKbd, &state);
+    XKeyEvent key{};
+    key.type = cookie.evtype == XI_RawKeyPress ? KeyPress : KeyRelease;
+    key.display = display_;
+    key.root = connection_->root();
+    key.window = connection_->root();
+    key.keycode = static_cast<unsigned>(raw->detail);
+    key.state = XkbBuildCoreState(state.lookup_mods, state.group);
+    KeySym typed = NoSymbol;
+    const UINT vk = VirtualKeyOf(key, typed);
+    if (vk == 0) {
+        return;
+    }
+    const bool down = key.type == KeyPress;
+    const KeyScanCode scan = ScanCodeFromKeycode(key.keycode);
+    after.push_back([vk, down, scan] { InputRawKey(vk, down, scan.scanCode, scan.extended); });
 }
 
 void X11Backend::HandleFocusLocked(const XFocusChangeEvent& focus, Deferred& after) {

@@ -6,6 +6,8 @@
 #include <climits>
 #include <vector>
 
+#include "lumoui/win/clipboard.h"
+
 namespace LumoUI {
 
 namespace {
@@ -248,6 +250,9 @@ void X11Clipboard::Answer(const XSelectionRequestEvent& request) {
     reply.xselection.time = request.time;
     XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
     XFlush(display_);
+    if (answered && request.target != targets_ && request.target != timestamp_) {
+        ClipboardTextFetched();
+    }
 }
 
 }  // namespace LumoUI
