@@ -55,6 +55,10 @@ void MRichEdit::InitControl(PaintManager* manager) {
     EnsureWindow();
 }
 
+DWORD MRichEdit::EditStyles() const {
+    return ES_MULTILINE | ES_AUTOVSCROLL;
+}
+
 CRect MRichEdit::TextArea() const {
     return CRect(rect_.left + inset_.left, rect_.top + inset_.top, rect_.right - inset_.right,
                  rect_.bottom - inset_.bottom);
@@ -72,7 +76,7 @@ bool MRichEdit::EnsureWindow() {
         return false;
     }
     auto host = std::make_unique<RichEditHost>(this);
-    DWORD styles = ES_MULTILINE | ES_AUTOVSCROLL;
+    DWORD styles = EditStyles();
     if (readOnly_) {
         styles |= ES_READONLY;
     }
@@ -174,6 +178,10 @@ LRESULT MRichEdit::TxSendMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
 
 void MRichEdit::OnTxViewChanged() {}
 
+bool MRichEdit::OnTxInput(UINT, WPARAM) {
+    return false;
+}
+
 void MRichEdit::OnTxNotify(UINT code) {
     switch (code) {
         case EN_CHANGE: {
@@ -239,6 +247,10 @@ void MRichEdit::SetColors(COLORREF back, COLORREF text) {
 
 LRESULT MRichEdit::OnHostMessage(UINT msg, WPARAM wparam, LPARAM, bool* handled) {
     switch (msg) {
+        case WM_KEYDOWN:
+        case WM_MOUSEWHEEL:
+            *handled = OnTxInput(msg, wparam);
+            return 0;
         case WM_COMMAND + OCM__BASE:
             *handled = true;
             if (HIWORD(wparam) == EN_UPDATE) {

@@ -40,6 +40,9 @@ public:
     virtual void OnTxViewChanged();
     // A notification of the edit window (EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS, EN_MAXTEXT).
     virtual void OnTxNotify(UINT code);
+    // A key press (WM_KEYDOWN) or a wheel turn (WM_MOUSEWHEEL) in the edit window, before
+    // the window acts on it; true when the control used it up. False: the window handles it.
+    virtual bool OnTxInput(UINT msg, WPARAM wparam);
 
     // --- editing interface ---
     void SetSel(int start, int end) { TxSendMessage(EM_SETSEL, static_cast<WPARAM>(start), end); }
@@ -64,6 +67,8 @@ public:
 protected:
     // The rectangle the edit window covers, in the window's client pixels.
     virtual CRect TextArea() const;
+    // The edit styles of the edit window (ES_...), taken when it is made: multi-line.
+    virtual DWORD EditStyles() const;
     bool EnsureWindow();
     void UpdateWindowPlace();
     COLORREF back_ = RGB(6, 24, 53);

@@ -54,8 +54,14 @@ void MSpinButton::SetControlRect(CRect rect) {
     PlaceButtons();
 }
 
+void MSpinButton::SetRange(int minimum, int maximum) {
+    minimum_ = std::min(minimum, maximum);
+    maximum_ = std::max(minimum, maximum);
+    SetValue(value_);
+}
+
 int MSpinButton::SetValue(int value) {
-    value = std::clamp(value, kMinimum, kMaximum);
+    value = std::clamp(value, minimum_, maximum_);
     if (value != value_) {
         value_ = value;
         UpdateControl(1, 0);
@@ -112,7 +118,7 @@ int MSpinButton::OnControlKeyDown(UINT vk, UINT, UINT modifier) {
             typed_ = std::to_wstring(value_);
         }
         typed_.pop_back();
-        ChangeValue(typed_.empty() ? kMinimum : std::stoi(typed_));
+        ChangeValue(typed_.empty() ? minimum_ : std::stoi(typed_));
         return 1;
     }
     return 0;

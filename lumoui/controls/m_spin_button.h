@@ -1,4 +1,5 @@
-// A number field from 1 to 100 with an up and a down button at its right edge
+// A number field (1 to 100 unless given another range) with an up and a down button at its right
+// edge
 // ("img_spin_up.png", "img_spin_down.png"). The buttons, the wheel and the Up and Down keys
 // step the value; while the field has the focus, up to three typed digits replace it and
 // Backspace removes the last one. Every change notifies MN_VALUECHANGED with the value as
@@ -33,9 +34,14 @@ public:
     // The inner buttons' clicks step the value; their other notifications stay inside.
     LRESULT OnMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) override;
 
-    // Sets the value (kept within 1 ... 100) without notifying; the value.
+    // Sets the value (kept within the range) without notifying; the value.
     int SetValue(int value);
     int GetValue() const { return value_; }
+    // Another range than 1 ... 100 (a reversed one is put in order); the value moves into
+    // it without notifying.
+    void SetRange(int minimum, int maximum);
+    int GetMinimum() const { return minimum_; }
+    int GetMaximum() const { return maximum_; }
 
 private:
     // Sets the value within the range; notifies when it changed.
@@ -44,6 +50,8 @@ private:
     void PlaceButtons();
 
     int value_ = kMinimum;
+    int minimum_ = kMinimum;
+    int maximum_ = kMaximum;
     CString typed_;
     CImageButton* up_ = nullptr;
     CImageButton* down_ = nullptr;

@@ -65,6 +65,8 @@ bool SetWindowBackend(std::unique_ptr<WindowBackend> backend) {
         ws.drag = {};
         ws.pointerWindow = nullptr;
         ws.cursor = CPoint(-1, -1);
+        // A new backend shows its default cursor: the next SetCursor must reach it.
+        ws.cursorShape = nullptr;
         std::memset(ws.asyncKeys, 0, sizeof ws.asyncKeys);
     }
     return true;
