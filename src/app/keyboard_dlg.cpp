@@ -171,6 +171,7 @@ void KeyboardDlg::Teardown() {
     if (updates_ != nullptr) {
         updates_->Stop();
     }
+    deviceList_ = nullptr;
     lighting_.reset();
     softwareKeys_->ReleaseAndStop();
     tray_.Remove();
@@ -271,8 +272,9 @@ void KeyboardDlg::ExitFromAnyThread() {
 // --- what the catalogue read hands over ---
 
 void KeyboardDlg::AddKeyboardRow(const CString& name, int deviceType) {
-    const std::lock_guard guard(deviceRowsLock_);
-    deviceRows_.emplace_back(name, deviceType);
+    if (deviceList_ != nullptr) {
+        deviceList_->AddDevice(name, 0, 0, deviceType, false);
+    }
 }
 
 void KeyboardDlg::AddMatchEntry(const MatchEntry& entry) {
@@ -295,16 +297,14 @@ void KeyboardDlg::SetLegalText(const CString& text) {
 // --- the device list, from the worker's refresh ---
 
 void KeyboardDlg::ResetAllState() {
-    const std::lock_guard guard(deviceRowsLock_);
-    connectedTypes_.clear();
+    if (deviceList_ != nullptr) {
+        deviceList_->ResetAllState();
+    }
 }
 
 void KeyboardDlg::SetDeviceState(int deviceType, int state) {
-    const std::lock_guard guard(deviceRowsLock_);
-    if (state == 1) {
-        connectedTypes_.insert(deviceType);
-    } else {
-        connectedTypes_.erase(deviceType);
+    if (deviceList_ != nullptr) {
+        deviceList_->SetDeviceState(deviceType, state);
     }
 }
 

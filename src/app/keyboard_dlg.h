@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +39,7 @@
 #include "device/protocol/second_family_commands.h"
 #include "keys/key_layout_switch.h"
 #include "lighting/lighting_engines.h"
+#include "lumoui/controls/c_device_ctrl.h"
 #include "lumoui/core/m_dialog.h"
 #include "os/bus_connection.h"
 #include "os/desktop_opener.h"
@@ -326,10 +326,9 @@ private:
     std::atomic<bool> firstConnectDone_{false};
     std::atomic<int> lastEventKind_{0};
     std::atomic<int> lastEventValue_{0};
-    std::mutex deviceRowsLock_;
-    std::vector<std::pair<CString, int>> deviceRows_;
     std::vector<MatchEntry> matchEntries_;
-    std::set<int> connectedTypes_;
+    // The home page's list of keyboards; its rows are safe to change from the worker.
+    LumoUI::CDeviceCtrl* deviceList_ = nullptr;
 
     // Profile, pages and light.
     std::atomic<int> currentProfile_{1};

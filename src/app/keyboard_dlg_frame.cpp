@@ -117,7 +117,11 @@ void KeyboardDlg::BuildFrame(CRect client) {
         status->SetFontWidth(18);
         status->SetTextColor(kStatusColour);
     }
-    CreateControl(L"CDeviceCtrl", kDeviceListId, CRect(), L"", 1, 1);
+    deviceList_ = static_cast<LumoUI::CDeviceCtrl*>(
+        CreateControl(L"CDeviceCtrl", kDeviceListId, CRect(), L"", 1, 1));
+    if (deviceList_ != nullptr) {
+        deviceList_->SetImage(L"img_device_state.png", 2);
+    }
     if (auto* version = static_cast<LumoUI::MText*>(
             CreateControl(L"MText", kVersionTextId, CRect(), L"", 1, 0))) {
         version->SetTextColor(kStatusColour);
@@ -380,6 +384,6 @@ void KeyboardDlg::ApplyLightingView() {
 }
 
 int KeyboardDlg::ClickedDeviceType() const {
-    // The device list reports the row pressed; its rows are the catalogue's keyboards.
-    return 0;
+    // The row pressed is the list's current one.
+    return deviceList_ != nullptr ? deviceList_->GetCurDeviceType() : 0;
 }

@@ -150,9 +150,27 @@ TEST_F(MainWindowTest, ChoosingTheOtherConnectedKeyboardSwitchesToIt) {
     EXPECT_EQ(k102->State().keyTableReports, 4) << "the K102 is written from its database";
     EXPECT_EQ(k201->State().slotTableRequests, 1) << "the K201 is left alone";
 
+    // The device list shows both and takes the user back to the K201.
+    auto* list = dynamic_cast<LumoUI::CDeviceCtrl*>(window->GetControl(KeyboardDlg::kDeviceListId));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetConnectedCount(), 2);
+    window->SelectTab(0);
+    for (int row = 0; row < list->GetDeviceCount(); ++row) {
+        LumoUI::CDeviceCtrl::Device device;
+        ASSERT_TRUE(list->GetDevice(row, &device));
+        if (device.deviceType == 201) {
+            const CPoint centre = device.rect.CenterPoint();
+            ClickClient(list->GetRect().left + centre.x, list->GetRect().top + centre.y);
+        }
+    }
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(window->DeviceType(), 201);
+    EXPECT_EQ(window->CurrentTab(), 1);
+    EXPECT_NE(database.Path().find("Brimlow K201_data_v1.db"), std::string::npos);
+
     // Choosing the type in force does nothing.
     const uint64_t steps = window->Steps();
-    window->SelectKeyboard(102);
+    window->SelectKeyboard(201);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(window->Steps(), steps);
 }
