@@ -3,6 +3,7 @@
 #include "app/main_window_fixture.h"
 #include "device/sim/simulated_keyboard_identity.h"
 #include "keys/key_function_plan.h"
+#include "lighting/lighting_doubles.h"
 
 namespace mainwindow {
 namespace {
@@ -203,6 +204,56 @@ TEST_F(MainWindowTest, TheFrameIsPlacedForTheWindowSize) {
         EXPECT_EQ(control->GetRect(), f.rect) << f.id;
     }
     EXPECT_EQ(Text(KeyboardDlg::kVersionTextId), L"Ver: 1.0.0");
+
+    // Any free place of the window drags it, as a caption would.
+    const CPoint from = Screen(600, 200);
+    display->PressButton(from);
+    LumoUI::HeadlessBackend::Pump();
+    display->MoveMouse(CPoint(from.x + 30, from.y + 20));
+    LumoUI::HeadlessBackend::Pump();
+    display->ReleaseButton(CPoint(from.x + 30, from.y + 20));
+    LumoUI::HeadlessBackend::Pump();
+    RECT moved{};
+    GetWindowRect(Hwnd(), &moved);
+    EXPECT_EQ(moved.left, placed.left + 30);
+    EXPECT_EQ(moved.top, placed.top + 20);
+}
+
+// While the light page shows the screen light on a first-family keyboard, the worker streams a
+// frame every 16 ms; on any other page it sleeps again.
+TEST_F(MainWindowTest, TheWorkerStreamsOnlyWhileAStreamingModeIsShown) {
+    FakeScreenCapture* screen = nullptr;
+    MainWindowEnvironment environment = Environment();
+    environment.makeLighting = [&screen](MusicLevelTarget& levels) {
+        auto capture = std::make_unique<FakeScreenCapture>(64, 32, 0xFFFFFF);
+        screen = capture.get();
+        return std::make_unique<LightingEngines>(std::make_unique<FakeAudioCapture>(),
+                                                 std::move(capture), levels);
+    };
+    const auto keyboard = backend->AddKeyboard(SimulatedK102());
+    Open(std::move(environment));
+    window->SelectTab(3);
+    window->SetCurrentLightMode(9, kScreenLightFeature);
+    LumoUI::HeadlessBackend::Pump();
+    ASSERT_TRUE(window->Lighting()->Plan().screenLight);
+    // The screen light samples on real time; streaming sends once a key is lit.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (keyboard->State().framesCompleted == 0 && std::chrono::steady_clock::now() < limit) {
+        display->AdvanceTime(KeyboardDlg::kIntervalMs);
+    }
+    const int frames = keyboard->State().framesCompleted;
+    ASSERT_GT(frames, 0);
+    display->AdvanceTime(160);
+    EXPECT_EQ(keyboard->State().framesCompleted, frames + 10) << "one frame per 16 ms";
+
+    window->SelectTab(1);
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_FALSE(window->Lighting()->Plan().screenLight);
+    display->AdvanceTime(KeyboardDlg::kIntervalMs);
+    const uint64_t wakeups = window->Wakeups();
+    display->AdvanceTime(1000);
+    EXPECT_EQ(window->Wakeups(), wakeups);
+    static_cast<void>(screen);
 }
 
 TEST_F(MainWindowTest, CommandsWithoutAKeyboardAreDroppedUnrun) {
@@ -255,6 +306,7 @@ TEST_F(MainWindowTest, KeyFunctionsOfTheWindowOpenTypeAndSwitch) {
     backend->AddKeyboard(SimulatedK201(0));
     Open();
     const int second = database.InsertProfile({0, L"Second", 0, L"", 0});
+    const std::wstring secondId = std::to_wstring(second);
     const struct {
         int type;
         const wchar_t* parameter;
@@ -265,7 +317,7 @@ TEST_F(MainWindowTest, KeyFunctionsOfTheWindowOpenTypeAndSwitch) {
                      {9, L"javascript:alert(1)"},
                      {10, L"Hello"},
                      {11, L"999"},
-                     {11, std::to_wstring(second).c_str()}};
+                     {11, secondId.c_str()}};
     std::vector<int> ids;
     std::vector<CString> texts;
     for (const auto& f : functions) {
