@@ -135,14 +135,17 @@ void KeyboardDlg::StartTray() {
     // The tip holds at most 127 characters.
     info.title = info.id.substr(0, 127);
     info.iconName = L"brimlow";
-    info.pixmaps = LoadIconPixmaps(programFolder_ + L"skins/" + Manager::GetTheme() + L"/" +
-                                   Manager::GetDeviceName() + L".ico");
+    info.pixmaps =
+        LoadIconPixmaps(programFolder_ + L"skins/" + Manager::GetTheme() + L"/Brimlow.ico");
     info.menu = {{kTrayMenuSettings, texts.GetText(10)}, {kTrayMenuExit, texts.GetText(11)}};
     TrayEvents events;
-    events.activate = [hwnd](int, int) { ::PostMessageW(hwnd, kTrayMessage, 109, WM_LBUTTONDOWN); };
-    events.contextMenu = [hwnd](int x, int y) {
-        ::PostMessageW(hwnd, kTrayMessage, 109, WM_RBUTTONUP);
-        static_cast<void>(x), static_cast<void>(y);
+    // The tray's clicks arrive as the tray message with the mouse message that made them; the
+    // window's own menu opens at the pointer.
+    events.activate = [hwnd](int, int) {
+        ::PostMessageW(hwnd, kTrayMessage, kTrayIconId, WM_LBUTTONDOWN);
+    };
+    events.contextMenu = [hwnd](int, int) {
+        ::PostMessageW(hwnd, kTrayMessage, kTrayIconId, WM_RBUTTONUP);
     };
     events.menuEntry = [hwnd](int id) {
         ::PostMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(id), 0);

@@ -97,7 +97,10 @@ public:
     static constexpr UINT kVersionTextId = 58;
 
     // Window messages.
+    // The tray icon's notifications (wParam: the icon's id, lParam: the mouse message), also
+    // the download progress (wParam 0, lParam 0 to 100), which changes nothing.
     static constexpr UINT kTrayMessage = WM_USER + 666;
+    static constexpr WPARAM kTrayIconId = 109;
     static constexpr UINT kExitRequestMessage = WM_USER + 667;
     static constexpr WPARAM kExitRequestCode = 610;
     static constexpr UINT kReloadTextsMessage = WM_USER + 998;

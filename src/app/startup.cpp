@@ -82,7 +82,7 @@ int RunMainWindow(const CString& name, std::shared_ptr<SimulatedHidBackend> simu
     activationBus.Open();
     InstanceActivationServer activation;
     activation.Start(name, activationBus, [hwnd] {
-        PostMessageW(hwnd, KeyboardDlg::kTrayMessage, 109, WM_LBUTTONDOWN);
+        PostMessageW(hwnd, KeyboardDlg::kTrayMessage, KeyboardDlg::kTrayIconId, WM_LBUTTONDOWN);
     });
 
     window.ShowModal(SW_SHOW);

@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, ASecondStartShowsTheHiddenWindowOfTheFirst) {
         const HWND hwnd = Hwnd();
         InstanceActivationServer server;
         ASSERT_TRUE(server.Start(L"Brimlow", connection, [hwnd] {
-            PostMessageW(hwnd, KeyboardDlg::kTrayMessage, 109, WM_LBUTTONDOWN);
+            PostMessageW(hwnd, KeyboardDlg::kTrayMessage, KeyboardDlg::kTrayIconId, WM_LBUTTONDOWN);
         }));
         EXPECT_EQ(server.ServesOnBus(), onBus);
 
