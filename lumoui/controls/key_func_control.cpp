@@ -405,20 +405,37 @@ int KeyFuncControl::OnControlScroll(int, UINT, CPoint) {
 
 // --- drawing ---
 
+float KeyFuncControl::LabelSize(Graphics& graphics, const FontFamily& family,
+                                const StringFormat& format, Item& item) const {
+    if (item.fittedFor == fontSize_ && item.fittedText == item.text && item.fittedSize > 0) {
+        return item.fittedSize;
+    }
+    const RectF unbounded(0, 0, 10000, 1000);
+    const float room = static_cast<float>(item.rect.Width() - 2);
+    float size = static_cast<float>(fontSize_);
+    while (
+        size > kSmallestText &&
+        graphics.MeasureString(item.text, Font(family, size, FontStyleRegular), unbounded, format)
+                .Width > room) {
+        size -= 0.5f;
+    }
+    item.fittedSize = size;
+    item.fittedText = item.text;
+    item.fittedFor = fontSize_;
+    return size;
+}
+
 void KeyFuncControl::DrawControl(HDC& dc, CRect) {
     if (!GetUpdate() && BeginMemDC(dc)) {
         Graphics graphics(MemDC());
         graphics.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
         graphics.SetSmoothingMode(SmoothingModeHighQuality);
         const FontFamily* family = GetFontFamily(fontFace_.c_str());
-        const Font font = family != nullptr
-                              ? Font(*family, static_cast<float>(fontSize_), FontStyleRegular)
-                              : Font();
         const StringFormat format =
             MakeStringFormat(StringFormatFlagsNoWrap, StringAlignmentCenter, StringAlignmentCenter);
         std::lock_guard guard(lock_);
         for (size_t i = 0; i < items_.size(); ++i) {
-            const Item& item = *items_[i];
+            Item& item = *items_[i];
             const int at = static_cast<int>(i);
             const int state = at == marked_ || at == pressed_
                                   ? kPressedFrame
@@ -436,7 +453,9 @@ void KeyFuncControl::DrawControl(HDC& dc, CRect) {
                                         item.rect.top + (item.rect.Height() - kIconSize) / 2),
                                  CSize(kIconSize, kIconSize));
                 graphics.DrawImage(item.icon.get(), icon);
-            } else if (font.IsValid()) {
+            } else if (family != nullptr && !item.text.empty()) {
+                const Font font(*family, LabelSize(graphics, *family, format, item),
+                                FontStyleRegular);
                 graphics.DrawString(item.text, font, RectF(item.rect), format, textColor_);
             }
         }

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "lumoui/core/m_panel.h"
+#include "lumoui/gfx/graphics.h"
 #include "lumoui/gfx/image.h"
+#include "lumoui/gfx/string_format.h"
 
 namespace LumoUI {
 
@@ -43,6 +45,8 @@ public:
     // Buttons up to this wide stretch their skin frame; wider ones draw it as a nine-grid.
     static constexpr int kStretchWidth = 60;
     static constexpr int kFrameCorner = 8;
+    // A label wider than its button is drawn smaller, down to this size, to fit it.
+    static constexpr int kSmallestText = 8;
 
     // A button as the picker holds it.
     struct Item {
@@ -52,6 +56,10 @@ public:
         int value3 = 0;
         std::unique_ptr<Image> icon;
         CRect rect;  // relative to the panel's top-left corner
+        // The text size its label fits at, for the label and control size it was found for.
+        float fittedSize = 0;
+        CString fittedText;
+        int fittedFor = 0;
     };
 
     KeyFuncControl(MObject* parent, UINT id, CRect rect, int visible);
@@ -98,6 +106,9 @@ private:
     int HitTestLocked(CPoint pt) const;
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
     void Repaint();
+    // The size `item`'s label is drawn at: the control's, or smaller when it would not fit.
+    float LabelSize(Graphics& graphics, const FontFamily& family, const StringFormat& format,
+                    Item& item) const;
 
     mutable std::mutex lock_;
     std::vector<std::unique_ptr<Item>> items_;

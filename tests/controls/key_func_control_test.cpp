@@ -188,7 +188,7 @@ TEST_F(KeyFuncControlTest, ButtonsShowTheirStateAndTheMarkedAssignment) {
 }
 
 // Icons are drawn 20 x 20 in the middle of their button; a missing icon leaves the button
-// with its (empty) text. Keys show their labels.
+// with its (empty) text. Keys show their labels, smaller where they would not fit.
 TEST_F(KeyFuncControlTest, IconButtonsShowTheirIconsAndKeysTheirLabels) {
     const int pc = IndexOf(249);
     const int calculator = IndexOf(242);
@@ -203,6 +203,15 @@ TEST_F(KeyFuncControlTest, IconButtonsShowTheirIconsAndKeysTheirLabels) {
     const CRect label = Ink(shown, q, kFrameColors[0]);
     EXPECT_FALSE(label.IsRectEmpty());
     EXPECT_NEAR(label.CenterPoint().x, q.CenterPoint().x, 2) << "centred";
+    // "Scroll Lock" is wider than its button at the control's size: it is drawn smaller and
+    // stays off the gaps beside it.
+    const CRect scrollLock = picker->GetItemRect(IndexOf(71));
+    EXPECT_FALSE(Ink(shown, scrollLock, kFrameColors[0]).IsRectEmpty());
+    for (const int x : {scrollLock.left - 2, scrollLock.right + 1}) {
+        EXPECT_TRUE(Ink(shown, CRect(x, scrollLock.top, x + 1, scrollLock.bottom), kBackground)
+                        .IsRectEmpty())
+            << x;
+    }
 }
 
 // Tooltips: only icon buttons with a description, shown once per button while the mouse
