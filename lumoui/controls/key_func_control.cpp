@@ -405,24 +405,36 @@ int KeyFuncControl::OnControlScroll(int, UINT, CPoint) {
 
 // --- drawing ---
 
-float KeyFuncControl::LabelSize(Graphics& graphics, const FontFamily& family,
-                                const StringFormat& format, Item& item) const {
+void KeyFuncControl::FitLabel(Graphics& graphics, const FontFamily& family, Item& item) const {
     if (item.fittedFor == fontSize_ && item.fittedText == item.text && item.fittedSize > 0) {
-        return item.fittedSize;
+        return;
     }
-    const RectF unbounded(0, 0, 10000, 1000);
-    const float room = static_cast<float>(item.rect.Width() - 2);
-    float size = static_cast<float>(fontSize_);
-    while (
-        size > kSmallestText &&
-        graphics.MeasureString(item.text, Font(family, size, FontStyleRegular), unbounded, format)
-                .Width > room) {
-        size -= 0.5f;
-    }
-    item.fittedSize = size;
     item.fittedText = item.text;
     item.fittedFor = fontSize_;
-    return size;
+    const float room = static_cast<float>(item.rect.Width() - 2);
+    const float height = static_cast<float>(item.rect.Height() - 2);
+    const auto fits = [&](float size, bool wrap) {
+        const StringFormat format = MakeStringFormat(wrap ? 0 : StringFormatFlagsNoWrap,
+                                                     StringAlignmentCenter, StringAlignmentCenter);
+        const RectF box = graphics.MeasureString(item.text, Font(family, size, FontStyleRegular),
+                                                 RectF(0, 0, wrap ? room : 10000.0f, 1000), format);
+        return box.Width <= room && box.Height <= height;
+    };
+    const bool canWrap = item.text.find(L' ') != CString::npos;
+    for (const bool wrap : {false, true}) {
+        if (wrap && !canWrap) {
+            break;
+        }
+        for (float size = static_cast<float>(fontSize_); size >= kSmallestText; size -= 0.5f) {
+            if (fits(size, wrap)) {
+                item.fittedSize = size;
+                item.fittedWrap = wrap;
+                return;
+            }
+        }
+    }
+    item.fittedSize = kSmallestText;
+    item.fittedWrap = false;
 }
 
 void KeyFuncControl::DrawControl(HDC& dc, CRect) {
@@ -431,8 +443,10 @@ void KeyFuncControl::DrawControl(HDC& dc, CRect) {
         graphics.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
         graphics.SetSmoothingMode(SmoothingModeHighQuality);
         const FontFamily* family = GetFontFamily(fontFace_.c_str());
-        const StringFormat format =
+        const StringFormat line =
             MakeStringFormat(StringFormatFlagsNoWrap, StringAlignmentCenter, StringAlignmentCenter);
+        const StringFormat lines =
+            MakeStringFormat(0, StringAlignmentCenter, StringAlignmentCenter);
         std::lock_guard guard(lock_);
         for (size_t i = 0; i < items_.size(); ++i) {
             Item& item = *items_[i];
@@ -454,9 +468,12 @@ void KeyFuncControl::DrawControl(HDC& dc, CRect) {
                                  CSize(kIconSize, kIconSize));
                 graphics.DrawImage(item.icon.get(), icon);
             } else if (family != nullptr && !item.text.empty()) {
-                const Font font(*family, LabelSize(graphics, *family, format, item),
-                                FontStyleRegular);
-                graphics.DrawString(item.text, font, RectF(item.rect), format, textColor_);
+                FitLabel(graphics, *family, item);
+                graphics.DrawTextLayout(
+                    item.label.Get(graphics, item.text,
+                                   Font(*family, item.fittedSize, FontStyleRegular),
+                                   RectF(item.rect), item.fittedWrap ? lines : line),
+                    textColor_);
             }
         }
     }

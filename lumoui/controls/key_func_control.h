@@ -17,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "lumoui/controls/cached_text.h"
 #include "lumoui/core/m_panel.h"
 #include "lumoui/gfx/graphics.h"
 #include "lumoui/gfx/image.h"
@@ -45,8 +46,9 @@ public:
     // Buttons up to this wide stretch their skin frame; wider ones draw it as a nine-grid.
     static constexpr int kStretchWidth = 60;
     static constexpr int kFrameCorner = 8;
-    // A label wider than its button is drawn smaller, down to this size, to fit it.
-    static constexpr int kSmallestText = 8;
+    // A label wider than its button is drawn smaller, down to this size, to fit it; one that
+    // still does not fit is broken at its space onto two lines.
+    static constexpr int kSmallestText = 9;
 
     // A button as the picker holds it.
     struct Item {
@@ -56,10 +58,13 @@ public:
         int value3 = 0;
         std::unique_ptr<Image> icon;
         CRect rect;  // relative to the panel's top-left corner
-        // The text size its label fits at, for the label and control size it was found for.
+        // How its label fits (size, and whether on two lines), for the label and control
+        // size it was found for.
         float fittedSize = 0;
+        bool fittedWrap = false;
         CString fittedText;
         int fittedFor = 0;
+        CachedText label;  // laid out once, drawn on every repaint
     };
 
     KeyFuncControl(MObject* parent, UINT id, CRect rect, int visible);
@@ -106,9 +111,8 @@ private:
     int HitTestLocked(CPoint pt) const;
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
     void Repaint();
-    // The size `item`'s label is drawn at: the control's, or smaller when it would not fit.
-    float LabelSize(Graphics& graphics, const FontFamily& family, const StringFormat& format,
-                    Item& item) const;
+    // Fits `item`'s label into its button: at the control's size, or smaller, or on two lines.
+    void FitLabel(Graphics& graphics, const FontFamily& family, Item& item) const;
 
     mutable std::mutex lock_;
     std::vector<std::unique_ptr<Item>> items_;

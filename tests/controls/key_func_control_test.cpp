@@ -203,14 +203,15 @@ TEST_F(KeyFuncControlTest, IconButtonsShowTheirIconsAndKeysTheirLabels) {
     const CRect label = Ink(shown, q, kFrameColors[0]);
     EXPECT_FALSE(label.IsRectEmpty());
     EXPECT_NEAR(label.CenterPoint().x, q.CenterPoint().x, 2) << "centred";
-    // "Scroll Lock" is wider than its button at the control's size: it is drawn smaller and
-    // stays off the gaps beside it.
+    // "Scroll Lock" is wider than its button at the control's size: it is drawn smaller, whole
+    // inside the button rather than cut at its edges.
     const CRect scrollLock = picker->GetItemRect(IndexOf(71));
-    EXPECT_FALSE(Ink(shown, scrollLock, kFrameColors[0]).IsRectEmpty());
-    for (const int x : {scrollLock.left - 2, scrollLock.right + 1}) {
-        EXPECT_TRUE(Ink(shown, CRect(x, scrollLock.top, x + 1, scrollLock.bottom), kBackground)
-                        .IsRectEmpty())
-            << x;
+    const CRect cut = Ink(shown, scrollLock, kFrameColors[0]);
+    EXPECT_GT(cut.left, scrollLock.left + 1);
+    EXPECT_LT(cut.right, scrollLock.right - 1);
+    for (const CRect& r : {scrollLock, picker->GetItemRect(IndexOf(44))}) {
+        EXPECT_EQ(shown.Color(r.right - 1, r.top + 2) | 0xFF000000, kFrameColors[0])
+            << "the frame's last column is its own";
     }
 }
 
