@@ -94,7 +94,6 @@ int KeyboardCtrl::AddKeyItem(const CString& name, const CString& text, UINT keyC
     std::lock_guard guard(lock_);
     info.index = static_cast<int>(items_.size());
     items_.push_back(std::move(item));
-    ++added_;
     return info.index;
 }
 
@@ -602,10 +601,15 @@ void KeyboardCtrl::HideTip() {
 
 // --- mouse ---
 
-void KeyboardCtrl::RepaintForInput() {
-    if (!IsPlaying()) {
+void KeyboardCtrl::RepaintMarks() {
+    if (GetKeyboardCtrlMode() == KBM_CUSTOM) {
         UpdateControl(1, 0);
     }
+}
+
+void KeyboardCtrl::RepaintBand() {
+    // The band is drawn over the cached image; only the custom mode's checks are in it.
+    UpdateControl(GetKeyboardCtrlMode() == KBM_CUSTOM ? 1 : 0, 0);
 }
 
 bool KeyboardCtrl::TrackHover(CPoint pt) {
@@ -634,7 +638,7 @@ int KeyboardCtrl::OnControlMouseMove(UINT flags, CPoint pt) {
         }
         HideTip();
         if (changed) {
-            RepaintForInput();
+            RepaintMarks();
         }
         return 0;
     }
@@ -653,7 +657,7 @@ int KeyboardCtrl::OnControlMouseMove(UINT flags, CPoint pt) {
     }
     HideTip();
     if (TrackHover(pt)) {
-        RepaintForInput();
+        RepaintMarks();
     }
     return 1;
 }
@@ -671,7 +675,7 @@ void KeyboardCtrl::DragBand(CPoint pt) {
         SelectInBandLocked();
     }
     HideTip();
-    UpdateControl(1, 0);
+    RepaintBand();
 }
 
 void KeyboardCtrl::SelectInBandLocked() {
@@ -692,7 +696,7 @@ void KeyboardCtrl::ClearBand() {
         bandStart_ = bandEnd_ = CPoint();
     }
     if (was) {
-        UpdateControl(1, 0);
+        RepaintBand();
     }
 }
 
@@ -716,7 +720,7 @@ int KeyboardCtrl::OnControlLButtonDown(UINT, CPoint pt) {
         }
     }
     if (changed) {
-        RepaintForInput();
+        RepaintMarks();
     }
     return inside ? 1 : 0;
 }
@@ -795,7 +799,7 @@ int KeyboardCtrl::OnControlRButtonUp(UINT, CPoint pt) {
     }
     SendMessageW(MN_RCLICK, static_cast<UINT>(selected), static_cast<LPARAM>(code));
     if (changed) {
-        RepaintForInput();
+        RepaintMarks();
     }
     return 1;
 }

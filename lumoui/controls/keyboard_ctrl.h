@@ -206,9 +206,9 @@ private:
     void DragBand(CPoint pt);
     void SelectInBandLocked();
     void ClearBand();
-    // Repaints requested by hover, press and band changes (not while preview frames play,
-    // whose next frame repaints anyway).
-    void RepaintForInput();
+    // After a hover, selection or check change: only the custom mode draws them.
+    void RepaintMarks();
+    void RepaintBand();
     void ShowTipFor(int item);
     void HideTip();
 
@@ -234,7 +234,6 @@ private:
     UINT currentKey_ = 0;
     COLORREF customColor_ = kDefaultCustomColor;
     int tipsEnabled_ = 0;
-    int added_ = 0;
     int hover_ = -1;
     int selected_ = -1;
     std::unique_ptr<Image> picture_;
