@@ -66,9 +66,11 @@ void KeyboardCtrl::InitControl(PaintManager* manager) {
     if (manager != nullptr) {
         AddMTimer();
     }
-    std::lock_guard guard(lock_);
-    PlaceLocked();
-    UpdateRunTimerLocked();
+    {
+        std::lock_guard guard(lock_);
+        PlaceLocked();
+    }
+    FollowPlaying();
 }
 
 // --- items ---
@@ -142,8 +144,8 @@ void KeyboardCtrl::ClearItem() {
         frameLength_ = 0;
         frameCount_ = 0;
         frameIndex_ = 0;
-        UpdateRunTimerLocked();
     }
+    FollowPlaying();
     UpdateControl(1, 0);
 }
 
@@ -214,8 +216,8 @@ void KeyboardCtrl::SetKeyboardCtrlMode(int mode) {
     {
         std::lock_guard guard(lock_);
         mode_ = mode;
-        UpdateRunTimerLocked();
     }
+    FollowPlaying();
     UpdateControl(1, 0);
 }
 
@@ -275,8 +277,8 @@ void KeyboardCtrl::SetLightModeData(const BYTE* data, int length) {
         }
         frameIndex_ = 0;
         tickCounter_ = 0;
-        UpdateRunTimerLocked();
     }
+    FollowPlaying();
     UpdateControl(1, 0);
 }
 
@@ -309,24 +311,33 @@ bool KeyboardCtrl::IsPlaying() const {
     return PlayingLocked();
 }
 
-void KeyboardCtrl::UpdateRunTimerLocked() {
-    SetRunTimer(PlayingLocked() ? 1 : 0);
+void KeyboardCtrl::FollowPlaying() {
+    // Serialised, so that the window thread and the timer's thread leave the flags agreeing
+    // with the last state; the window's work list is not touched under the item lock.
+    std::lock_guard guard(playLock_);
+    const int playing = IsPlaying() ? 1 : 0;
+    SetRunTimer(playing);
+    SetAnimationWork(playing);
 }
 
 int KeyboardCtrl::OnControlTimer() {
+    bool playing = false;
     {
         std::lock_guard guard(lock_);
-        if (!PlayingLocked()) {
-            // Switched on from outside while there is nothing to play: the window's timer
-            // need not tick for this control.
-            SetRunTimer(0);
-            return 0;
+        playing = PlayingLocked();
+        if (playing) {
+            if (++tickCounter_ < ticksPerFrame_) {
+                return 0;
+            }
+            tickCounter_ = 0;
+            frameIndex_ = (frameIndex_ + 1) % frameCount_;
         }
-        if (++tickCounter_ < ticksPerFrame_) {
-            return 0;
-        }
-        tickCounter_ = 0;
-        frameIndex_ = (frameIndex_ + 1) % frameCount_;
+    }
+    if (!playing) {
+        // Switched on from outside while there is nothing to play: this control gives the
+        // window's timer no work.
+        FollowPlaying();
+        return 0;
     }
     UpdateControl(1, 0);
     return 1;

@@ -126,7 +126,8 @@ public:
     int GetTicksPerFrame() const;
     int GetFrameIndex() const;
     int GetFrameCount() const;
-    // Whether preview frames are playing (the only time the control wants timer ticks).
+    // Whether preview frames are playing: the only time the control wants timer ticks and
+    // gives the window's animation timer work.
     bool IsPlaying() const;
 
     // --- colours ---
@@ -198,8 +199,8 @@ private:
     void MarkColourLocked(Item& item, COLORREF color);
     // Places the picture for the control's rectangle.
     void PlaceLocked();
-    // Turns the preview ticks on exactly while frames play.
-    void UpdateRunTimerLocked();
+    // Turns the preview ticks and the window's animation work on exactly while frames play.
+    void FollowPlaying();
     bool PlayingLocked() const;
     // The hover logic of a plain move; true when the hover item changed.
     bool TrackHover(CPoint pt);
@@ -229,6 +230,7 @@ private:
     void DrawBand(HDC& dc) const;
 
     mutable std::mutex lock_;
+    std::mutex playLock_;
     std::vector<std::unique_ptr<Item>> items_;
     bool anyDirty_ = false;
     UINT currentKey_ = 0;

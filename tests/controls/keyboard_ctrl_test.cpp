@@ -501,7 +501,8 @@ TEST_F(KeyboardCtrlTest, AKeyTipShowsOverTheHoveredKeyAndGoesWhenTheMouseLeaves)
     EXPECT_TRUE(item.tip1.empty() && item.tip2.empty());
 }
 
-// Preview frames fade the outlines; the picture wants timer ticks only while they play.
+// Preview frames fade the outlines; the picture wants timer ticks, and keeps the window's
+// animation timer awake, only while they play.
 TEST_F(KeyboardCtrlTest, PreviewFramesPlayAtTheLightSpeed) {
     Open("brimlow_k201");
     picture->SetKeyboardCtrlMode(LumoUI::KBM_LIGHT);
@@ -509,6 +510,7 @@ TEST_F(KeyboardCtrlTest, PreviewFramesPlayAtTheLightSpeed) {
     EXPECT_TRUE(SameColor(OutlineOf(key), 0xFF00FFFF)) << "without frames every key is cyan";
     EXPECT_FALSE(picture->IsPlaying());
     EXPECT_EQ(picture->IsRunTimer(), 0);
+    EXPECT_FALSE(dlg.GetPaintManager().HasAnimationWork());
     // The program switching the ticks on while there is nothing to play: the first tick
     // switches them off again.
     picture->SetRunTimer(1);
@@ -522,6 +524,7 @@ TEST_F(KeyboardCtrlTest, PreviewFramesPlayAtTheLightSpeed) {
     EXPECT_EQ(picture->GetFrameCount(), 2) << "a frame needs one byte for every key";
     EXPECT_TRUE(picture->IsPlaying());
     EXPECT_EQ(picture->IsRunTimer(), 1);
+    EXPECT_TRUE(dlg.GetPaintManager().HasAnimationWork()) << "the window's timer wakes";
     const ARGB unlit = OutlineOf(key);
     EXPECT_FALSE(Near(unlit, 0xFF00FFFF)) << "frame 0 hides the outlines";
 
@@ -543,6 +546,7 @@ TEST_F(KeyboardCtrlTest, PreviewFramesPlayAtTheLightSpeed) {
     picture->SetKeyboardCtrlMode(LumoUI::KBM_CUSTOM);
     EXPECT_FALSE(picture->IsPlaying());
     EXPECT_EQ(picture->IsRunTimer(), 0);
+    EXPECT_FALSE(dlg.GetPaintManager().HasAnimationWork()) << "and sleeps again";
     picture->SetKeyboardCtrlMode(LumoUI::KBM_LIGHT);
     EXPECT_EQ(picture->IsRunTimer(), 1);
     picture->SetLightModeData(nullptr, 0);
