@@ -13,8 +13,8 @@ public:
     void SetRect(const CRect& rect) override;
     void SetKeyboardImage(const CString& path) override;
     void SetWidthAndHeight(int width, int height) override;
-    void AddKeyItem(const CString& name, const CString& description, int keyCode,
-                    const CRect& rect, const CString& icon) override;
+    void AddKeyItem(const CString& name, const CString& description, int keyCode, const CRect& rect,
+                    const CString& icon) override;
 
 private:
     LumoUI::KeyboardCtrl& picture_;
