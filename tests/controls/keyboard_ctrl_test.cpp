@@ -518,9 +518,10 @@ TEST_F(KeyboardCtrlTest, PreviewFramesPlayAtTheLightSpeed) {
     EXPECT_EQ(picture->IsRunTimer(), 0);
 
     const size_t keys = layout.keys.size();
-    std::vector<BYTE> frames(2 * keys, 0);
+    // Two frames and a few bytes short of a third.
+    std::vector<BYTE> frames(2 * keys + 5, 0);
     std::fill(frames.begin() + static_cast<long>(keys), frames.end(), 255);
-    picture->SetLightModeData(frames.data(), static_cast<int>(frames.size()) + 5);
+    picture->SetLightModeData(frames.data(), static_cast<int>(frames.size()));
     EXPECT_EQ(picture->GetFrameCount(), 2) << "a frame needs one byte for every key";
     EXPECT_TRUE(picture->IsPlaying());
     EXPECT_EQ(picture->IsRunTimer(), 1);
