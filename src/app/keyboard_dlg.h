@@ -196,6 +196,8 @@ public:
     bool IsCatalogueDeviceConnected() const { return catalogueConnected_.load(); }
     KeyLayoutSwitch& Layouts() { return layouts_; }
     DeviceDatabase& Database() { return database_; }
+    const CString& ProgramFolder() const { return programFolder_; }
+    const CString& UserDataFolder() const { return userDataFolder_; }
     const DeviceCatalogue& Catalogue() const { return catalogue_; }
     UpdateService* Updates() { return updates_.get(); }
     LightingEngines* Lighting() { return lighting_.get(); }
@@ -231,7 +233,12 @@ private:
 
     // --- frame (keyboard_dlg_frame.cpp) ---
     void BuildFrame(CRect client);
+    void BuildTabBar();
+    void PinSettingsTab();
     void PlaceFrame(CRect client);
+    void ShowHomeFooter();
+    void ApplyTabTexts();
+    void ApplyLayoutTabs(const KeyModel& model);
     void ShowConnection(const ConnectionView& view);
     void ShowPages(bool shown);
     void SetPageTitle(int text, const wchar_t* icon);
@@ -358,5 +365,6 @@ private:
     BusConnection bus_;
     StatusNotifierItem tray_{bus_};
     LanguageTexts::Subscription languageSubscription_;
+    KeyLayoutSwitch::Subscription layoutSubscription_;
     std::atomic<HWND> handle_{nullptr};
 };

@@ -2,6 +2,7 @@
 // switching they show.
 #include "app/keyboard_dlg.h"
 #include "app/registry_settings.h"
+#include "lumoui/controls/battery_ctrl.h"
 #include "lumoui/controls/c_image_button.h"
 #include "lumoui/controls/m_picture.h"
 #include "lumoui/controls/m_tab_ctrl.h"
@@ -19,23 +20,34 @@ constexpr UINT kLeftBorderId = 31;
 constexpr UINT kTopBorderId = 32;
 constexpr UINT kRightBorderId = 33;
 constexpr UINT kBottomBorderId = 34;
+constexpr UINT kUnplacedAreaId = 35;
+constexpr UINT kLogoId = 37;
+constexpr UINT kSecondTitleId = 39;
+constexpr UINT kSecondLogoId = 40;
+constexpr UINT kBatteryId = 46;
+constexpr UINT kModeIconId = 47;
 constexpr ARGB kTitleColour = 0xFFFFFFFF;
 constexpr ARGB kStatusColour = 0xFFC8C8C8;
 
-// The page layout of each tab item.
+// The page layout of each tab item, with the texts of the tab and of the page title and the
+// tab's icon (a strip of four states).
 struct TabPage {
     int tabItem;
     UINT layoutId;
+    int tabText;
     int titleText;
     const wchar_t* icon;
+    const wchar_t* tabImage;
 };
 constexpr TabPage kTabPages[] = {
-    {0, 50, 0, nullptr},
-    {1, 51, 51, L"icon/icon_keyboard.png"},
-    {2, 53, 52, L"icon/icon_macro.png"},
-    {3, 52, 53, L"icon/icon_lightmode.png"},
-    {5, 54, 56, L"icon/icon_config.png"},
+    {0, 50, 50, 0, nullptr, L"icon/tab_home.png"},
+    {1, 51, 51, 51, L"icon/icon_keyboard.png", L"icon/tab_customkey.png"},
+    {2, 53, 52, 52, L"icon/icon_macro.png", L"icon/tab_macro.png"},
+    {3, 52, 53, 53, L"icon/icon_lightmode.png", L"icon/tab_light.png"},
+    {5, 54, 56, 56, L"icon/icon_config.png", L"icon/tab_config.png"},
 };
+constexpr int kSettingsTab = 5;
+constexpr ARGB kTabTextColour = 0xFFADADAD;
 
 const TabPage* PageOfTab(int tabItem) {
     for (const TabPage& page : kTabPages) {
@@ -77,14 +89,36 @@ void KeyboardDlg::BuildFrame(CRect client) {
             border->SetTransparent(50, 50, 0xC8C8C8);
         }
     }
+    // Made but never placed, so never seen: a second transparent area, the logos, a second
+    // title, the battery gauge and the connection mode icon.
+    if (auto* area = static_cast<LumoUI::CArea*>(
+            CreateArea(L"CArea", kUnplacedAreaId, CRect(), L"", 1, 1))) {
+        area->SetTransparent(50, 50, 0xC8C8C8);
+    }
     if (auto* caption = static_cast<LumoUI::MPicture*>(
             CreateArea(L"MPicture", kCaptionId, CRect(1, 1, w - 1, 50), L"", 1, 1))) {
         caption->SetImage(L"pic_caption.png", 1);
+    }
+    for (const UINT id : {kLogoId, kSecondLogoId}) {
+        if (auto* logo =
+                static_cast<LumoUI::MPicture*>(CreateArea(L"MPicture", id, CRect(), L"", 1, 1))) {
+            logo->SetImage(L"logo/logo.png", 1);
+        }
     }
     if (auto* title = static_cast<LumoUI::MText*>(CreateArea(
             L"MText", kPageTitleId, CRect(w / 2 - 150, 10, w / 2 + 150, 40), L"", 1, 0))) {
         title->SetAlignment(1, 4);
         title->SetTextColor(kTitleColour);
+    }
+    CreateArea(L"MText", kSecondTitleId, CRect(), L"", 1, 0);
+    if (auto* battery = static_cast<LumoUI::BatteryCtrl*>(
+            CreateArea(L"BatteryCtrl", kBatteryId, CRect(), L"", 1, 1))) {
+        battery->SetImage(L"icon/icon_battery_bkg.png", 1);
+        battery->SetBatteryIcon(L"icon/icon_batteryvalue.png", L"icon/icon_charge.png");
+    }
+    if (auto* mode = static_cast<LumoUI::MPicture*>(
+            CreateArea(L"MPicture", kModeIconId, CRect(), L"", 1, 1))) {
+        mode->SetImage(L"icon/mode_usb.png", 1);
     }
     const int closeTip = ReadRegistryInt(L"exit_mode") == kCloseExits ? 172 : 171;
     const struct {
@@ -110,6 +144,7 @@ void KeyboardDlg::BuildFrame(CRect client) {
     for (const TabPage& page : kTabPages) {
         CreateControl(L"MTabLayout", page.layoutId, CRect(), L"", page.tabItem == 0 ? 1 : 0, 1);
     }
+    BuildTabBar();
     if (auto* status = static_cast<LumoUI::MText*>(
             CreateControl(L"MText", kStatusTitleId, CRect(),
                           texts.GetText(kKeyboardPresentText).c_str(), 1, 0))) {
@@ -134,6 +169,86 @@ void KeyboardDlg::BuildFrame(CRect client) {
     }
 }
 
+void KeyboardDlg::BuildTabBar() {
+    auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(GetControl(kTabBarId));
+    if (tabs == nullptr) {
+        return;
+    }
+    tabs->SetTextColor(kTabTextColour);
+    tabs->SetTabType(LumoUI::TAB_VERTICAL);
+    tabs->SetTabCtrlWidth(80);
+    tabs->SetTabCtrlHeight(80);
+    tabs->SetLeftRightPading(0, 80);
+    tabs->SetTopBottomPading(0, 400);
+    const LanguageTexts& texts = LanguageTexts::Instance();
+    for (const TabPage& page : kTabPages) {
+        tabs->InsertItem(page.tabItem, texts.GetText(page.tabText).c_str(), page.tabImage,
+                         GetControl(page.layoutId), 4, 0);
+    }
+    tabs->SetItemWidth(80, 80, 1);
+    tabs->SetItemHeight(80, 80, 1);
+    tabs->SetSelectItem(0);
+    layoutSubscription_ =
+        layouts_.SubscribeLayoutLoaded([this](const KeyModel& model) { ApplyLayoutTabs(model); });
+}
+
+void KeyboardDlg::PinSettingsTab() {
+    // The settings tab sits at the bottom of the bar.
+    auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(GetControl(kTabBarId));
+    if (tabs == nullptr) {
+        return;
+    }
+    const int barBottom = tabs->GetRect().bottom;
+    for (int index = 0; index < tabs->GetItemCount(); ++index) {
+        LumoUI::TabItemInfo* item = tabs->GetItemInfo(index);
+        if (item != nullptr && item->id == kSettingsTab) {
+            item->rect.top = barBottom - 106;
+            item->rect.bottom = barBottom - 36;
+        }
+    }
+}
+
+void KeyboardDlg::ApplyLayoutTabs(const KeyModel& model) {
+    auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(GetControl(kTabBarId));
+    if (tabs == nullptr) {
+        return;
+    }
+    for (int index = 0; index < tabs->GetItemCount(); ++index) {
+        for (const TabItemPage& page : kTabItemPages) {
+            if (tabs->GetItemID(index) == page.tabItem) {
+                tabs->SetItemVisible(index, model.HasPage(page.pageBit) ? 1 : 0);
+            }
+        }
+    }
+    PinSettingsTab();
+}
+
+void KeyboardDlg::ApplyTabTexts() {
+    auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(GetControl(kTabBarId));
+    if (tabs == nullptr) {
+        return;
+    }
+    for (int index = 0; index < tabs->GetItemCount(); ++index) {
+        for (const TabPage& page : kTabPages) {
+            if (tabs->GetItemID(index) == page.tabItem) {
+                tabs->SetItemText(index, LanguageTexts::Instance().GetText(page.tabText));
+            }
+        }
+    }
+    tabs->UpdateControl(1, 0);
+}
+
+void KeyboardDlg::ShowHomeFooter() {
+    // The version and the legal text are the home page's: the pages reach down to the
+    // window's bottom edge.
+    const bool home = !pagesShown_ || currentTab_ == 0;
+    for (const UINT id : {kVersionTextId, kLegalTextId}) {
+        if (MControl* text = GetControl(id)) {
+            text->SetVisible(home ? 1 : 0);
+        }
+    }
+}
+
 void KeyboardDlg::PlaceFrame(CRect client) {
     const int w = client.Width();
     const int h = client.Height();
@@ -154,24 +269,15 @@ void KeyboardDlg::PlaceFrame(CRect client) {
     place(kWebsiteButtonId, CRect(w - 150, 20, w - 120, 50));
     place(kBarAreaId, CRect(1, 50, 76, h - 1));
     place(kTabBarId, CRect(1, 60, 79, h - 10));
-    // The settings tab sits at the bottom of the bar.
-    if (auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(GetControl(kTabBarId))) {
-        const int barBottom = h - 1;
-        for (int index = 0; index < tabs->GetItemCount(); ++index) {
-            LumoUI::TabItemInfo* item = tabs->GetItemInfo(index);
-            if (item != nullptr && item->id == 5) {
-                item->rect.top = barBottom - 106;
-                item->rect.bottom = barBottom - 36;
-            }
-        }
-    }
+    PinSettingsTab();
     for (const TabPage& page : kTabPages) {
         place(page.layoutId, CRect(80, 50, w - 1, h - 1));
     }
     const int statusLeft = (w - 360) / 2;
     place(kStatusTitleId, CRect(statusLeft, 280, statusLeft + 372, 318));
     place(kDeviceListId, CRect(statusLeft, 318, statusLeft + 372, 580));
-    place(kVersionTextId, CRect(10, h - 40, 170, h - 5));
+    // Right of the tab bar, which reaches down to 10 pixels above the bottom edge.
+    place(kVersionTextId, CRect(90, h - 40, 250, h - 5));
     place(kLegalTextId, CRect(w / 2 - 350, h - 40, w / 2 + 350, h - 5));
 }
 
@@ -203,6 +309,7 @@ void KeyboardDlg::ShowPages(bool shown) {
             layout->SetVisible(shown && page.tabItem == currentTab_ ? 1 : 0);
         }
     }
+    ShowHomeFooter();
 }
 
 void KeyboardDlg::SelectTab(int tabItem) {
@@ -239,6 +346,7 @@ void KeyboardDlg::OnTabSwitched(int tabItem) {
         }
         SetPageTitle(page->titleText, page->icon);
     }
+    ShowHomeFooter();
     for (const auto& each : pages_) {
         each->OnTabChanged(tabItem);
     }
@@ -268,6 +376,7 @@ void KeyboardDlg::ReloadFrameTexts() {
         title->SetTitle(pageTitleText_ != 0 ? texts.GetText(pageTitleText_).c_str() : L"");
     }
     UpdateCloseTooltip();
+    ApplyTabTexts();
     for (const auto& [id, tip] :
          {std::pair{kMinimiseButtonId, 2}, std::pair{kWebsiteButtonId, 5}}) {
         if (MControl* button = GetControl(id)) {

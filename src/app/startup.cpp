@@ -22,6 +22,7 @@
 #include "os/folders.h"
 #include "os/instance_activation.h"
 #include "os/single_instance.h"
+#include "pages/main_window_pages.h"
 
 using LumoUI::Manager;
 
@@ -58,6 +59,7 @@ int RunMainWindow(const CString& name, std::shared_ptr<SimulatedHidBackend> simu
         environment.deviceWatch = std::make_unique<SimulatedDeviceWatch>(simulated);
     }
     KeyboardDlg window(std::move(environment));
+    AddMainWindowPages(window);
 
     // Every way out runs the window's exit: SIGTERM, SIGINT and SIGHUP as the outside exit
     // request, and the window's own exit when its thread does not take that in time (or there

@@ -1,0 +1,53 @@
+#include "pages/page_controls.h"
+
+#include "pages/language_texts.h"
+
+LumoUI::MControlFont* PageControls::Make(LumoUI::MPanel& layout, const PageControl& row) {
+    LumoUI::MControl* made =
+        row.area
+            ? layout.CreateArea(row.className, row.id, CRect(), L"", row.visible ? 1 : 0, 1)
+            : layout.CreateControl(row.className, row.id, CRect(), L"", row.visible ? 1 : 0, 1);
+    auto* control = dynamic_cast<LumoUI::MControlFont*>(made);
+    if (control == nullptr) {
+        return nullptr;
+    }
+    if (row.image != nullptr) {
+        control->SetImage(row.image, row.frames);
+    }
+    made_.push_back({row, control});
+    return control;
+}
+
+void PageControls::MakeAll(LumoUI::MPanel& layout, const std::vector<PageControl>& rows) {
+    for (const PageControl& row : rows) {
+        Make(layout, row);
+    }
+}
+
+void PageControls::Place() const {
+    for (const Made& made : made_) {
+        if (!made.row.rect.IsRectEmpty()) {
+            made.control->SetControlRect(made.row.rect);
+        }
+    }
+}
+
+void PageControls::ApplyTexts() const {
+    const LanguageTexts& texts = LanguageTexts::Instance();
+    for (const Made& made : made_) {
+        if (made.row.text != 0) {
+            made.control->SetTitle(texts.GetText(made.row.text).c_str());
+        }
+        if (made.row.tip != 0) {
+            made.control->SetTooltip(texts.GetText(made.row.tip).c_str());
+        }
+    }
+}
+
+void PageControls::SetVisible(UINT id, bool visible) const {
+    for (const Made& made : made_) {
+        if (made.row.id == id) {
+            made.control->SetVisible(visible ? 1 : 0);
+        }
+    }
+}
