@@ -24,6 +24,8 @@ CRadioButton* Radio(LumoUI::MDialog& dialog, UINT id) {
 
 void CloseWindowTipDlg::InitUI(CRect client) {
     MDialog::InitUI(client);
+    // Layered, so that the prompt frame's rounded corners show what lies beneath.
+    SetLayeredWindow(1);
     const LanguageTexts& texts = LanguageTexts::Instance();
     const int w = client.Width();
     const int h = client.Height();

@@ -25,6 +25,13 @@ MButton* AddButton(LumoUI::MDialog& dialog, UINT id, CRect rect, int text) {
     return button;
 }
 
+// The message is centred on the box's middle line, as a 60-pixel band there would centre it,
+// but may take the whole room between the caption and the buttons: such a band holds two
+// lines, and the longer confirmations need three or four.
+CRect MessageRect(int w, int h) {
+    return CRect(20, 45, w - 20, h - 45);
+}
+
 }  // namespace
 
 CUIMessageBox::CUIMessageBox(CString caption, CString message, int style)
@@ -41,9 +48,8 @@ void CUIMessageBox::InitUI(CRect client) {
         caption->SetFontWidth(16);
         caption->SetTextColor(kWhite);
     }
-    if (auto* message = static_cast<MText*>(CreateControl(L"MText", kMessageId,
-                                                          CRect(20, h / 2 - 30, w - 20, h / 2 + 30),
-                                                          message_.c_str(), 1, 0))) {
+    if (auto* message = static_cast<MText*>(
+            CreateControl(L"MText", kMessageId, MessageRect(w, h), message_.c_str(), 1, 0))) {
         message->SetAlignment(1, 4);
         message->EnableMultiLine(1);
         message->EnableVCenter(1);

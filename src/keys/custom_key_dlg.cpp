@@ -27,6 +27,8 @@ CustomKeyDlg::CustomKeyDlg(int keyCode, int profile, int mode, DeviceDatabase& d
 
 void CustomKeyDlg::InitUI(CRect client) {
     MDialog::InitUI(client);
+    // Layered, so that the prompt frame's rounded corners show what lies beneath.
+    SetLayeredWindow(1);
     const LanguageTexts& texts = LanguageTexts::Instance();
     if (auto* band =
             static_cast<LumoUI::CArea*>(CreateArea(L"CArea", kTitleBandId, CRect(), L"", 1, 1))) {

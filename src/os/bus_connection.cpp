@@ -6,6 +6,15 @@
 
 #include "os/portal_file_chooser.h"
 
+namespace {
+
+gboolean QuitLoop(gpointer loop) {
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
 bool BusConnection::Open(const std::string& address) {
     if (IsOpen()) {
         return true;
@@ -49,8 +58,10 @@ void BusConnection::Close() {
         return;
     }
     if (thread_.joinable()) {
-        g_main_loop_quit(loop_.get());
-        g_main_context_wakeup(context_.get());
+        // Asked of the loop through its own context: a quit made before the thread reached
+        // g_main_loop_run would be forgotten when the run starts, and the join would wait for
+        // ever (a connection closed right after it opened).
+        g_main_context_invoke(context_.get(), QuitLoop, loop_.get());
         thread_.join();
     }
     g_dbus_connection_flush_sync(connection_.get(), nullptr, nullptr);

@@ -83,6 +83,40 @@ TEST_F(CustomKeyDlgTest, AMacroIsListedByItsShownNameAndNeedsActions) {
     EXPECT_EQ(stored.macro_desc, L"Macro 2");
 }
 
+// Both modes show the key, the mode's title and category, and the function list; the key
+// field, the modifier boxes and the program browser stay hidden.
+TEST_F(CustomKeyDlgTest, EachModeShowsItsTitleAndOnlyTheFunctionList) {
+    Open();
+    for (const auto& [mode, title] : {std::pair{kMacroCategory, 206}, std::pair{7, 209}}) {
+        SCOPED_TRACE(mode);
+        CustomKeyDlg dialog(0x04, 1, mode, database);
+        ASSERT_NE(dialog.Create(Hwnd(), L"CustomKeyDlg", WS_POPUP, 0,
+                                CRect(0, 0, CustomKeyDlg::kWidth, CustomKeyDlg::kHeight)),
+                  nullptr);
+        const auto text = [&](UINT id) {
+            auto* control = dynamic_cast<LumoUI::MControlFont*>(dialog.GetControl(id));
+            return control != nullptr ? control->GetTitle() : L"<none>";
+        };
+        EXPECT_EQ(text(CustomKeyDlg::kTitleId), Language(title));
+        EXPECT_EQ(text(CustomKeyDlg::kKeyNameId), L"A");
+        EXPECT_EQ(text(CustomKeyDlg::kCategoryLabelId), Language(204));
+        for (UINT id = CustomKeyDlg::kTitleBandId; id <= CustomKeyDlg::kApplyId; ++id) {
+            LumoUI::MControl* control = dialog.GetControl(id);
+            // The two lists are combo boxes, which the toolkit may not offer yet.
+            const bool list =
+                id == CustomKeyDlg::kCategoryListId || id == CustomKeyDlg::kFunctionListId;
+            if (list && control == nullptr) {
+                continue;
+            }
+            ASSERT_NE(control, nullptr) << id;
+            const bool hidden = id >= CustomKeyDlg::kKeyFieldId && id <= CustomKeyDlg::kBrowseId;
+            EXPECT_EQ(control->IsVisible() == 0, hidden) << id;
+        }
+        EXPECT_EQ(dialog.GetControl(CustomKeyDlg::kApplyId)->GetRect(), CRect(490, 310, 610, 348));
+        dialog.DestroyWindow();
+    }
+}
+
 TEST(MacroDisplayNameTest, TheOtherLanguagesWordGivesWayToThisOnes) {
     EXPECT_EQ(MacroDisplayName(L"Macro 2", 1036, L"Macro"), L"Macro 2");
     EXPECT_EQ(MacroDisplayName(L"Macro 2", 1036, L"Mot"), L"Mot 2");

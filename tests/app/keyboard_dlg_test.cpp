@@ -1,5 +1,6 @@
 // The main window's lifecycle with simulated keyboards: what the user sees after each device
 // refresh, what reaches the keyboard, and how the window behaves while the worker writes.
+#include "app/language.h"
 #include "app/main_window_fixture.h"
 #include "device/sim/simulated_keyboard_identity.h"
 #include "keys/key_function_plan.h"
@@ -217,6 +218,52 @@ TEST_F(MainWindowTest, TheFrameIsPlacedForTheWindowSize) {
     GetWindowRect(Hwnd(), &moved);
     EXPECT_EQ(moved.left, placed.left + 30);
     EXPECT_EQ(moved.top, placed.top + 20);
+}
+
+// The website button opens the catalogue's address with the desktop's opener, and only an
+// address of the web.
+TEST_F(MainWindowTest, TheWebsiteButtonOpensOnlyWebAddresses) {
+    const std::string shipped = "https://brimlow.example/";
+    const std::string config = ReadText(program / "config.xml");
+    const struct {
+        std::string address;
+        std::vector<std::string> opened;
+    } cases[] = {{shipped, {shipped}},
+                 {"http://brimlow.example/help", {"http://brimlow.example/help"}},
+                 {"file:///etc/passwd", {}},
+                 {"--help", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::string changed = config;
+        changed.replace(changed.find(shipped), shipped.size(), c.address);
+        program.WriteFile("config.xml", changed);
+        opener = std::make_shared<RecordingOpener>();
+        Open();
+        ClickClient(1280 - 135, 35);
+        EXPECT_EQ(opener->Opened(), c.opened);
+        window.reset();
+    }
+}
+
+// A change of language re-titles what the frame shows.
+TEST_F(MainWindowTest, TheFrameFollowsTheLanguage) {
+    WriteRegistryString(L"exit_mode", L"2");
+    Open();
+    LanguageTexts& texts = LanguageTexts::Instance();
+    const int before = CurrentLanguage;
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { texts.SetLanguage(before); });
+    const CString englishStatus = Language(61);
+    texts.SetLanguage(kFrenchLanguage);
+    EXPECT_EQ(Text(KeyboardDlg::kStatusTitleId), Language(61));
+    EXPECT_NE(Language(61), englishStatus);
+    EXPECT_EQ(window->GetControl(KeyboardDlg::kCloseButtonId)->GetTooltip(), Language(172));
+    EXPECT_EQ(window->GetControl(KeyboardDlg::kMinimiseButtonId)->GetTooltip(), Language(2));
+
+    // The reload the settings page asks for applies the current language again.
+    CurrentLanguage = kEnglishLanguage;
+    PostMessageW(Hwnd(), KeyboardDlg::kReloadTextsMessage, 0, 0);
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_EQ(Text(KeyboardDlg::kStatusTitleId), englishStatus);
 }
 
 // While the light page shows the screen light on a first-family keyboard, the worker streams a
