@@ -239,10 +239,10 @@ void KeyboardDlg::ApplyTabTexts() {
 }
 
 void KeyboardDlg::ShowHomeFooter() {
-    // The version and the legal text are the home page's: the pages reach down to the
-    // window's bottom edge.
+    // The keyboard list with its title, the version and the legal text are the home page's:
+    // the other pages take their places.
     const bool home = !pagesShown_ || currentTab_ == 0;
-    for (const UINT id : {kVersionTextId, kLegalTextId}) {
+    for (const UINT id : {kStatusTitleId, kDeviceListId, kVersionTextId, kLegalTextId}) {
         if (MControl* text = GetControl(id)) {
             text->SetVisible(home ? 1 : 0);
         }

@@ -16,7 +16,7 @@ constexpr std::pair<int, int> kPickerDescriptions[] = {
     {237, 232}, {239, 233}, {234, 234}, {233, 235}, {235, 236}, {241, 273},
     {246, 274}, {245, 275}, {243, 276}, {244, 277}, {248, 278}, {247, 279}};
 
-constexpr COLORREF kPanelColour = 0x1E1E1E;
+constexpr COLORREF kPanelColour = 0x3C2A1E;
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void CustomKeyPage::Build(KeyboardDlg& window) {
                    .frames = 3}});
     for (const UINT id : {59u, 65u}) {
         if (auto* panel = controls_.Get<LumoUI::CArea>(id)) {
-            panel->SetTransparent(40, 40, kPanelColour);
+            panel->SetTransparent(50, 50, kPanelColour);
         }
     }
     if (auto* picture = controls_.Get<LumoUI::KeyboardCtrl>(kPictureId)) {

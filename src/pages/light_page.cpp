@@ -14,7 +14,7 @@ namespace {
 // white.
 constexpr COLORREF kPresetColours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF,
                                        0xFF00FF, 0xFFFF00, 0xFFFFFF};
-constexpr COLORREF kPanelColour = 0x1E1E1E;
+constexpr COLORREF kPanelColour = 0x3C2A1E;
 
 // The six colour areas: the title's id and place (area 6 is not placed). The titles are 25
 // high, so that each area's buttons sit below its title and above the next row's titles.
@@ -88,7 +88,7 @@ void LightPage::Build(KeyboardDlg& window) {
                   {.id = 73, .className = L"CArea", .rect = {330, 440, 1270, 719}, .area = true}});
     for (const UINT id : {70u, 73u}) {
         if (auto* panel = controls_.Get<LumoUI::CArea>(id)) {
-            panel->SetTransparent(40, 40, kPanelColour);
+            panel->SetTransparent(50, 50, kPanelColour);
         }
     }
     if (auto* picture = controls_.Get<LumoUI::KeyboardCtrl>(kPictureId)) {
@@ -217,7 +217,7 @@ void LightPage::BuildColours(LumoUI::MPanel& layout) {
                   .rect = {720, 555, 851, 686},
                   .image = L"img_circlepalette.png"}});
     if (auto* panel = controls_.Get<LumoUI::CArea>(106)) {
-        panel->SetTransparent(40, 40, kPanelColour);
+        panel->SetTransparent(50, 50, kPanelColour);
     }
     const wchar_t* const channels[] = {L"R", L"G", L"B"};
     const int positions[] = {255, 225, 0};

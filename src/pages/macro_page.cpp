@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr COLORREF kPanelColour = 0x1E1E1E;
-constexpr COLORREF kHeaderColour = 0x3C3C3C;
+constexpr COLORREF kPanelColour = 0x3C2A1E;
+constexpr COLORREF kHeaderColour = 0x5A4632;
 
 }  // namespace
 
@@ -203,7 +203,7 @@ void MacroPage::Build(KeyboardDlg& window) {
     for (const auto& [id, colour] : {std::pair{196u, kPanelColour}, std::pair{226u, kPanelColour},
                                      std::pair{232u, kHeaderColour}}) {
         if (auto* panel = controls_.Get<LumoUI::CArea>(id)) {
-            panel->SetTransparent(40, 40, colour);
+            panel->SetTransparent(50, 50, colour);
         }
     }
     for (const UINT id : {233u, 234u, 235u}) {

@@ -7,14 +7,14 @@ LumoUI::MControlFont* PageControls::Make(LumoUI::MPanel& layout, const PageContr
         row.area
             ? layout.CreateArea(row.className, row.id, CRect(), L"", row.visible ? 1 : 0, 1)
             : layout.CreateControl(row.className, row.id, CRect(), L"", row.visible ? 1 : 0, 1);
-    auto* control = dynamic_cast<LumoUI::MControlFont*>(made);
-    if (control == nullptr) {
+    if (made == nullptr) {
         return nullptr;
     }
-    if (row.image != nullptr) {
+    made_.push_back({row, made});
+    auto* control = dynamic_cast<LumoUI::MControlFont*>(made);
+    if (control != nullptr && row.image != nullptr) {
         control->SetImage(row.image, row.frames);
     }
-    made_.push_back({row, control});
     return control;
 }
 
@@ -35,8 +35,9 @@ void PageControls::Place() const {
 void PageControls::ApplyTexts() const {
     const LanguageTexts& texts = LanguageTexts::Instance();
     for (const Made& made : made_) {
-        if (made.row.text != 0) {
-            made.control->SetTitle(texts.GetText(made.row.text).c_str());
+        auto* control = dynamic_cast<LumoUI::MControlFont*>(made.control);
+        if (made.row.text != 0 && control != nullptr) {
+            control->SetTitle(texts.GetText(made.row.text).c_str());
         }
         if (made.row.tip != 0) {
             made.control->SetTooltip(texts.GetText(made.row.tip).c_str());

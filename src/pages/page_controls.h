@@ -31,7 +31,8 @@ constexpr CRect RowButton(int x, int y, int index) {
 
 class PageControls {
 public:
-    // Makes the control of `row` inside `layout`; none when the class is not built.
+    // Makes the control of `row` inside `layout`; none when the class is not built (or, for
+    // the return value, when it carries no title or picture).
     LumoUI::MControlFont* Make(LumoUI::MPanel& layout, const PageControl& row);
     void MakeAll(LumoUI::MPanel& layout, const std::vector<PageControl>& rows);
 
@@ -55,7 +56,7 @@ public:
 private:
     struct Made {
         PageControl row;
-        LumoUI::MControlFont* control = nullptr;
+        LumoUI::MControl* control = nullptr;
     };
     std::vector<Made> made_;
 };

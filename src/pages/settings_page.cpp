@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr COLORREF kPanelColour = 0x1E1E1E;
+constexpr COLORREF kPanelColour = 0x3C2A1E;
 constexpr int kResetConfirmText = 167;
 constexpr int kResetConfirmCaption = 168;
 
@@ -81,7 +81,7 @@ void SettingsPage::Build(KeyboardDlg& window) {
                    .text = 157},
                   {.id = 246, .className = L"KeyboardCtrl", .rect = kNotPlaced}});
     if (auto* panel = controls_.Get<LumoUI::CArea>(238)) {
-        panel->SetTransparent(40, 40, kPanelColour);
+        panel->SetTransparent(50, 50, kPanelColour);
     }
     if (auto* picture = controls_.Get<LumoUI::KeyboardCtrl>(246)) {
         picture->SetKeyboardCtrlMode(LumoUI::KBM_LIGHT);

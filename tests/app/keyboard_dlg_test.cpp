@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, TheFrameIsPlacedForTheWindowSize) {
         {KeyboardDlg::kBarAreaId, CRect(1, 50, 76, 719)},
         {KeyboardDlg::kTabBarId, CRect(1, 60, 79, 710)},
         {KeyboardDlg::kStatusTitleId, CRect(460, 280, 832, 318)},
-        {KeyboardDlg::kVersionTextId, CRect(10, 680, 170, 715)},
+        {KeyboardDlg::kVersionTextId, CRect(90, 680, 250, 715)},
         {KeyboardDlg::kLegalTextId, CRect(290, 680, 990, 715)},
     };
     for (const auto& f : frame) {

@@ -8,6 +8,12 @@
 //   wait-<language>.png            the wait dialog
 //   close-behaviour-<language>.png the close-behaviour dialog
 //   custom-key-macro-<language>.png, custom-key-shortcut-<language>.png  the custom key dialog
+//   page-keys-<language>.png       the custom key page
+//   page-macros-<language>.png     the macro page
+//   page-settings-<language>.png   the settings page
+//   page-lighting-<keyboard>-mode<N>-<language>.png  the light page showing each light mode of
+//                                  the keyboard's layout (k201: second report family, k102:
+//                                  first), with the parameters of that mode
 //
 // Each dialog is shown over the main window, as the program shows it. The run uses a settings
 // folder and user data folder of its own and asks no update server (the catalogue's address is
@@ -39,6 +45,10 @@
 #include "lumoui/win/headless/headless_backend.h"
 #include "lumoui/win/win_api.h"
 #include "os/folders.h"
+#include "pages/custom_key_page.h"
+#include "pages/light_page.h"
+#include "pages/macro_page.h"
+#include "pages/settings_page.h"
 
 namespace fs = std::filesystem;
 using LumoUI::HeadlessBackend;
@@ -116,16 +126,22 @@ public:
                 return false;
             }
             Save("connected", CaptureWindow());
+            ShowPages("k201");
+            CloseWindow();
+            if (!OpenWindow(true, true)) {
+                return false;
+            }
+            ShowLightModes("k102");
             CloseWindow();
         }
         return ok_;
     }
 
 private:
-    bool OpenWindow(bool keyboard) {
+    bool OpenWindow(bool keyboard, bool firstFamily = false) {
         backend_ = std::make_shared<SimulatedHidBackend>(sleeper_);
         if (keyboard) {
-            backend_->AddKeyboard(SimulatedK201(0));
+            backend_->AddKeyboard(firstFamily ? SimulatedK102() : SimulatedK201(0));
         }
         devices_ = std::make_unique<HidDeviceManager>(backend_, sleeper_);
         MainWindowEnvironment environment;
@@ -138,6 +154,12 @@ private:
         environment.useBus = false;
         environment.endProcess = [](int) {};
         window_ = std::make_unique<KeyboardDlg>(std::move(environment));
+        window_->AddPage(std::make_unique<CustomKeyPage>());
+        auto lightPage = std::make_unique<LightPage>();
+        lightPage_ = lightPage.get();
+        window_->AddPage(std::move(lightPage));
+        window_->AddPage(std::make_unique<SettingsPage>());
+        window_->AddPage(std::make_unique<MacroPage>());
         if (window_->CreateMainWindow() == nullptr) {
             std::fprintf(stderr, "screens: the main window cannot be made\n");
             return false;
@@ -152,7 +174,39 @@ private:
         return true;
     }
 
+    // Lets the window paint what changed.
+    void Settle() {
+        display_.AdvanceTime(100);
+        HeadlessBackend::Pump();
+    }
+
+    void ShowPages(const std::string& keyboard) {
+        const struct {
+            int tab;
+            const char* name;
+        } pages[] = {{1, "page-keys"}, {2, "page-macros"}, {5, "page-settings"}};
+        for (const auto& page : pages) {
+            window_->SelectTab(page.tab);
+            Settle();
+            Save(page.name, CaptureWindow());
+        }
+        ShowLightModes(keyboard);
+    }
+
+    void ShowLightModes(const std::string& keyboard) {
+        window_->SelectTab(3);
+        const std::shared_ptr<const KeyModel> model = window_->Layouts().Model();
+        const bool secondFamily = model->deviceType >= 200 && model->deviceType <= 299;
+        for (const LightModeEntry& mode : model->light.modes) {
+            lightPage_->ShowFeatures(mode.attribute, secondFamily);
+            Settle();
+            Save("page-lighting-" + keyboard + "-mode" + std::to_string(mode.mode),
+                 CaptureWindow());
+        }
+    }
+
     void CloseWindow() {
+        lightPage_ = nullptr;
         window_.reset();
         HeadlessBackend::Pump();
         devices_.reset();
@@ -241,6 +295,7 @@ private:
     std::unique_ptr<HidDeviceManager> devices_;
     DeviceDatabase database_;
     std::unique_ptr<KeyboardDlg> window_;
+    LightPage* lightPage_ = nullptr;
 };
 
 }  // namespace
