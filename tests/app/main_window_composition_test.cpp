@@ -9,15 +9,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/composed_window_fixture.h"
 #include "app/language.h"
-#include "app/main_window_fixture.h"
 #include "keys/layout_settings.h"
 #include "lumoui/controls/m_tab_ctrl.h"
 #include "lumoui/core/control_factory.h"
-#include "pages/custom_key_page.h"
 #include "pages/light_page.h"
-#include "pages/macro_page.h"
-#include "pages/settings_page.h"
 
 namespace mainwindow {
 namespace {
@@ -290,45 +287,20 @@ std::vector<std::string> Overlaps(KeyboardDlg& window) {
     return found;
 }
 
-class CompositionTest : public MainWindowTest {
-protected:
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        LanguageTexts::Instance().SetLanguage(kEnglishLanguage);
+// 0: the window's control layer, 1: its area layer, else the id of the control holding it.
+UINT OwnerOf(KeyboardDlg& window, const MControl& control) {
+    if (auto* parent = dynamic_cast<MControl*>(control.GetParantObject())) {
+        return parent->GetControlID();
     }
-
-    void OpenComposed() {
-        MainWindowEnvironment environment = Environment();
-        window = std::make_unique<KeyboardDlg>(std::move(environment));
-        window->AddPage(std::make_unique<CustomKeyPage>());
-        auto light = std::make_unique<LightPage>();
-        lightPage = light.get();
-        window->AddPage(std::move(light));
-        auto settings = std::make_unique<SettingsPage>();
-        settingsPage = settings.get();
-        window->AddPage(std::move(settings));
-        window->AddPage(std::make_unique<MacroPage>());
-        ASSERT_NE(window->CreateMainWindow(), nullptr);
-        ASSERT_TRUE(Settle());
-    }
-
-    UINT OwnerOf(const MControl& control) {
-        if (auto* parent = dynamic_cast<MControl*>(control.GetParantObject())) {
-            return parent->GetControlID();
+    for (const auto& each : window.GetControls()) {
+        if (each.get() == &control) {
+            return kWindowControl;
         }
-        for (const auto& each : window->GetControls()) {
-            if (each.get() == &control) {
-                return kWindowControl;
-            }
-        }
-        return kWindowArea;
     }
+    return kWindowArea;
+}
 
-    LightPage* lightPage = nullptr;
-    SettingsPage* settingsPage = nullptr;
-};
-
-TEST_F(CompositionTest, EveryControlIsThereWithItsClassPlacePictureAndOwner) {
+TEST_F(ComposedWindowTest, EveryControlIsThereWithItsClassPlacePictureAndOwner) {
     backend->AddKeyboard(SimulatedK201(0));
     OpenComposed();
     RECT placed{};
@@ -353,7 +325,7 @@ TEST_F(CompositionTest, EveryControlIsThereWithItsClassPlacePictureAndOwner) {
         }
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(ClassOf(*control), WideToUtf8(row.className));
-        EXPECT_EQ(OwnerOf(*control), row.owner);
+        EXPECT_EQ(OwnerOf(*window, *control), row.owner);
         EXPECT_EQ(control->GetRect(), row.rect == kByLayout ? picture : row.rect);
         auto* font = dynamic_cast<MControlFont*>(control);
         if (row.image != nullptr && font != nullptr) {
@@ -375,7 +347,7 @@ TEST_F(CompositionTest, EveryControlIsThereWithItsClassPlacePictureAndOwner) {
     }
 }
 
-TEST_F(CompositionTest, TheTabBarShowsExactlyThePageOfTheSelectedTab) {
+TEST_F(ComposedWindowTest, TheTabBarShowsExactlyThePageOfTheSelectedTab) {
     backend->AddKeyboard(SimulatedK201(0));
     OpenComposed();
     auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(window->GetControl(KeyboardDlg::kTabBarId));
@@ -412,21 +384,29 @@ TEST_F(CompositionTest, TheTabBarShowsExactlyThePageOfTheSelectedTab) {
     }
 }
 
-TEST_F(CompositionTest, NoTwoControlsSeenTogetherOverlapOnAnyPageInAnyState) {
-    const auto keyboard = backend->AddKeyboard(SimulatedK201(0), false);
+TEST_F(ComposedWindowTest, NoTwoControlsSeenTogetherOverlapOnAnyPageInAnyState) {
     OpenComposed();
     EXPECT_EQ(Overlaps(*window), std::vector<std::string>{}) << "home without a keyboard";
+    window.reset();
+    LumoUI::HeadlessBackend::Pump();
 
-    keyboard->PlugIn();
-    ASSERT_TRUE(Settle());
+    backend->AddKeyboard(SimulatedK201(0));
+    OpenComposed();
     ASSERT_TRUE(window->IsDevicePresent());
-    for (const int tab : {0, 1, 2, 3, 5}) {
+    ASSERT_TRUE(Visible(KeyboardDlg::kTabBarId));
+    const auto showTab = [this](int tab) {
         window->SelectTab(tab);
+        LumoUI::HeadlessBackend::Pump();
+        ASSERT_EQ(window->CurrentTab(), tab);
+    };
+    // The home tab last: it puts the tab bar away until a keyboard of the list is chosen.
+    for (const int tab : {1, 2, 3, 5}) {
+        showTab(tab);
         EXPECT_EQ(Overlaps(*window), std::vector<std::string>{}) << "tab " << tab;
     }
     // The macro page while recording: the stop button in place of the record button. Both
     // at once would be an overlap, and the check sees it.
-    window->SelectTab(2);
+    showTab(2);
     window->GetControl(225)->SetVisible(1);
     EXPECT_EQ(Overlaps(*window), std::vector<std::string>{"224 and 225"});
     window->GetControl(224)->SetVisible(0);
@@ -435,7 +415,7 @@ TEST_F(CompositionTest, NoTwoControlsSeenTogetherOverlapOnAnyPageInAnyState) {
 
     // The light page with each feature alone and with the features of every shipped mode, for
     // both report families.
-    window->SelectTab(3);
+    showTab(3);
     std::vector<int> states;
     for (int bit = 1; bit <= CFG_AREAS; bit <<= 1) {
         states.push_back(bit);
@@ -454,9 +434,11 @@ TEST_F(CompositionTest, NoTwoControlsSeenTogetherOverlapOnAnyPageInAnyState) {
                 << "features " << features << (secondFamily ? ", second family" : "");
         }
     }
+    showTab(0);
+    EXPECT_EQ(Overlaps(*window), std::vector<std::string>{}) << "home with a keyboard";
 }
 
-TEST_F(CompositionTest, ALanguageChangeRereadsEveryTextAtOnce) {
+TEST_F(ComposedWindowTest, ALanguageChangeRereadsEveryTextAtOnce) {
     backend->AddKeyboard(SimulatedK201(0));
     OpenComposed();
     window->SelectTab(5);
