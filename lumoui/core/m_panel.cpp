@@ -184,4 +184,18 @@ int MPanel::OnControlKeyUp(UINT, UINT, UINT) {
     return 0;
 }
 
+CRect WindowRectOf(const MControl& control) {
+    CRect rect = control.GetRect();
+    const MControl* child = &control;
+    while (const auto* parent = dynamic_cast<const MControl*>(child->GetParantObject())) {
+        const auto* panel = dynamic_cast<const MPanel*>(parent);
+        const UINT id = child->GetControlID();
+        if (panel != nullptr && panel->GetEnableScroll() && id != 1 && id != 2) {
+            rect.OffsetRect(-panel->GetScrollOffsetX(), -panel->GetScrollOffsetY());
+        }
+        child = parent;
+    }
+    return rect;
+}
+
 }  // namespace LumoUI

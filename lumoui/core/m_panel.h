@@ -81,4 +81,8 @@ private:
     CScrollHorizontal* hscroll_ = nullptr;
 };
 
+// The rectangle of `control` in its window's client pixels: its own rectangle moved by the
+// scrolling of every container it lies in (a container's own scroll bars do not scroll).
+LUMOUI_API CRect WindowRectOf(const MControl& control);
+
 }  // namespace LumoUI
