@@ -118,12 +118,13 @@ void CComboBoxList::UpdateVisibleRows() {
     last_ = std::min((drawOffset_ + rect_.Height()) / kRowHeight, count - 1);
 }
 
-CRect CComboBoxList::GetRowRect(int index) const {
-    if (index < 0 || index >= GetCount()) {
-        return CRect();
-    }
+CRect CComboBoxList::RowPlace(int index) const {
     const int top = rect_.top + index * kRowHeight - drawOffset_;
     return CRect(rect_.left, top, rect_.left + RowsWidth(), top + kRowHeight);
+}
+
+CRect CComboBoxList::GetRowRect(int index) const {
+    return index >= 0 && index < GetCount() ? RowPlace(index) : CRect();
 }
 
 int CComboBoxList::RowAt(CPoint pt) const {
@@ -206,6 +207,10 @@ int CComboBoxList::FindByInitial(wchar_t c) const {
 }
 
 // --- mouse ---
+
+int CComboBoxList::OnMousePointChange(CPoint&) {
+    return 0;
+}
 
 int CComboBoxList::OnControlMouseMove(UINT, CPoint pt) {
     lastPoint_ = pt;
@@ -343,7 +348,7 @@ void CComboBoxList::DrawControl(HDC& dc, CRect) {
         std::lock_guard guard(itemsLock_);
         for (int i = first_; i >= 0 && i <= last_; ++i) {
             ComboItem& item = items_[static_cast<size_t>(i)];
-            item.rect = GetRowRect(i);
+            item.rect = RowPlace(i);
             CRect row = item.rect;
             row.OffsetRect(-rect_.left, -rect_.top);
             const bool filled = i == pressed_ || i == hover_;
@@ -351,12 +356,10 @@ void CComboBoxList::DrawControl(HDC& dc, CRect) {
                 g.FillRectangle(i == pressed_ ? selectedBackColor_ : hoverBackColor_,
                                 CRect(kFillInset, row.top, width - kFillInset, row.bottom));
             }
-            const RectF text(static_cast<float>(row.left + kTextIndent),
-                             static_cast<float>(row.top),
-                             static_cast<float>(row.Width() - 2 * kTextIndent),
-                             static_cast<float>(kRowHeight));
-            g.DrawString(item.text, font, text, format_,
-                         filled ? highlightTextColor_ : textColor_);
+            const RectF text(
+                static_cast<float>(row.left + kTextIndent), static_cast<float>(row.top),
+                static_cast<float>(row.Width() - 2 * kTextIndent), static_cast<float>(kRowHeight));
+            g.DrawString(item.text, font, text, format_, filled ? highlightTextColor_ : textColor_);
         }
     }
     dc.BitBlt(rect_.left, rect_.top, width, height, MemDC(), 0, 0);

@@ -30,6 +30,9 @@ public:
     LRESULT OnMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) override;
     // Keeps the content height of the rows.
     void SetControlRect(CRect rect) override;
+    // The rows are no child controls: the list takes points as the window has them and
+    // places its rows itself.
+    int OnMousePointChange(CPoint& pt) override;
     int OnControlMouseMove(UINT flags, CPoint pt) override;
     int OnControlLButtonDown(UINT flags, CPoint pt) override;
     int OnControlLButtonUp(UINT flags, CPoint pt) override;
@@ -66,6 +69,8 @@ public:
     int RowAt(CPoint pt) const;
 
 private:
+    // Where row `index` lies, whether or not there is such a row.
+    CRect RowPlace(int index) const;
     // The width the rows take: less the bar while it shows.
     int RowsWidth() const;
     // Recomputes the rows in view from the scroll position.

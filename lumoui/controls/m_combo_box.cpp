@@ -234,8 +234,8 @@ void MComboBox::ChooseFromKeys(int index) {
 
 void MComboBox::SetControlRect(CRect rect) {
     MControlFont::SetControlRect(rect);
-    textRect_ = CRect(kTextInset, kTextInset, rect.Width() - kTextInsetRight,
-                      rect.Height() - kTextInset);
+    textRect_ =
+        CRect(kTextInset, kTextInset, rect.Width() - kTextInsetRight, rect.Height() - kTextInset);
 }
 
 void MComboBox::SetBackImage(const wchar_t* path) {
@@ -309,10 +309,9 @@ void MComboBox::DrawControl(HDC& dc, CRect) {
             }
         }
         if (!title_.empty() && !textRect_.IsRectEmpty()) {
-            const TextLayout& title =
-                text_.Get(g, title_, ControlTextFont(*this), RectF(textRect_),
-                          MakeStringFormat(kSingleLineFormat, StringAlignmentNear,
-                                           StringAlignmentCenter));
+            const TextLayout& title = text_.Get(
+                g, title_, ControlTextFont(*this), RectF(textRect_),
+                MakeStringFormat(kSingleLineFormat, StringAlignmentNear, StringAlignmentCenter));
             for (int i = 0; i < kStates; ++i) {
                 g.DrawTextLayout(title, i == 3 ? Color(kDisabledText) : textColor_,
                                  PointF(static_cast<float>(i * w), 0));
@@ -438,8 +437,8 @@ LRESULT MComboBox::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     }
     if (popup_ != nullptr) {
         // The drop-down hangs below the box: it goes when the window moves or hides.
-        const auto* pos = msg == WM_WINDOWPOSCHANGED ? reinterpret_cast<WINDOWPOS*>(lparam)
-                                                     : nullptr;
+        const auto* pos =
+            msg == WM_WINDOWPOSCHANGED ? reinterpret_cast<WINDOWPOS*>(lparam) : nullptr;
         const bool moved = msg == WM_MOVE || (pos != nullptr && (pos->flags & SWP_NOMOVE) == 0);
         const bool hidden = (pos != nullptr && (pos->flags & SWP_HIDEWINDOW) != 0) ||
                             (msg == WM_SIZE && wparam == SIZE_MINIMIZED) ||
@@ -473,9 +472,8 @@ CRect MComboBox::DropDownRect(const CRect& work) const {
     if (below.bottom > work.bottom) {
         // No room below: above the box, as wide as the box; where neither side has room,
         // the side with more of it, kept inside.
-        place = above.top >= work.top || box.top - work.top > work.bottom - box.bottom
-                    ? above
-                    : below;
+        place =
+            above.top >= work.top || box.top - work.top > work.bottom - box.bottom ? above : below;
         if (place.top < work.top) {
             place.OffsetRect(0, work.top - place.top);
         } else if (place.bottom > work.bottom) {
