@@ -1,6 +1,7 @@
 # Brimlow's build entry points; each wraps CMake with Ninja.
 #   make run    install dependencies, build, and start the program from its program folder
-#   make test   build and run the whole test suite, then again with ASan and UBSan, then fuzz
+#   make test   build and run the whole test suite, then again with ASan and UBSan, the threaded
+#               tests with TSan, then fuzz
 #   make package  build the Debian package: build/release/brimlow_<version>_<arch>.deb
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets (clang)
@@ -12,15 +13,24 @@ FUZZ_SECONDS ?= 20
 
 RELEASE := build/release
 ASAN := build/asan
+TSAN := build/tsan
 FUZZ := build/fuzz
+# The test programs (folders of tests/) that exercise threads: the window system with its X11
+# backend, the toolkit core, the devices, and storage under concurrency. Not the services of
+# os/: those on D-Bus run GLib threads that lock with futexes of GLib's own, which the
+# sanitizer cannot see, so it reports all their traffic.
+TSAN_TESTS := win x11 core device storage
 
 CMAKE_RELEASE := cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CMAKE_ASAN := cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMLOW_SANITIZE=ON \
 	-DBRIMLOW_BENCH=OFF -DBRIMLOW_WERROR=ON
+CMAKE_TSAN := cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMLOW_SANITIZE=thread \
+	-DBRIMLOW_BENCH=OFF -DBRIMLOW_WERROR=ON "-DBRIMLOW_TEST_PROGRAMS=$(TSAN_TESTS)"
 CMAKE_FUZZ := cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLOW_FUZZ=ON \
 	-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
-.PHONY: all deps build run package test test-release test-asan bench fuzz fuzz-run format format-check clean
+.PHONY: all deps build run package test test-release test-asan test-tsan bench fuzz fuzz-run \
+	format format-check clean
 
 all: build
 
@@ -45,6 +55,7 @@ test: deps
 	$(MAKE) format-check
 	$(MAKE) test-release
 	$(MAKE) test-asan
+	$(MAKE) test-tsan
 	$(MAKE) fuzz-run
 
 test-release:
@@ -56,6 +67,12 @@ test-asan:
 	$(CMAKE_ASAN)
 	cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# Only the threaded test programs are built here, and what they need.
+test-tsan:
+	$(CMAKE_TSAN)
+	cmake --build $(TSAN) -j $(JOBS) --target $(TSAN_TESTS:%=%_tests)
+	ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS)
 
 bench: deps
 	$(CMAKE_RELEASE)

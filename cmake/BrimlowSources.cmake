@@ -34,3 +34,13 @@ function(brimlow_program_folder_executable target)
         INSTALL_RPATH "$ORIGIN")
     set_property(GLOBAL APPEND PROPERTY BRIMLOW_PROGRAM_FOLDER_EXECUTABLES ${target})
 endfunction()
+
+# A static library `name` of program code that every target links whole. Code that registers
+# itself from namespace-scope objects (a control for the factories, say) has nothing referring
+# to its file, and a plain archive link would leave it out without a word. The archive itself
+# is `name`_archive: set its include folders and libraries there.
+function(brimlow_add_program_library name)
+    add_library(${name}_archive STATIC ${ARGN})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
+endfunction()

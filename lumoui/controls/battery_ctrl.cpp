@@ -61,8 +61,10 @@ void BatteryCtrl::SetBatteryInfo(int level, int charging) {
     if (charging != charging_.exchange(charging)) {
         fill_ = level;
         ticks_ = 0;
-        // Ticks only while there is something to animate.
+        // Ticks, and keeps the window's animation timer awake, only while there is something
+        // to animate.
         SetRunTimer(charging);
+        SetAnimationWork(charging);
     }
     UpdateControl(1, 0);
 }

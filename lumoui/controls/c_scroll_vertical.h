@@ -1,8 +1,9 @@
 // The vertical scroll bar of a container (identifier 1), laid out by MPanel along its
-// right edge.
+// right edge. Every container gets it through the core's scroll bar factory, with which its
+// source file registers it.
 #pragma once
 
-#include "lumoui/controls/m_scroll.h"
+#include "lumoui/core/m_scroll.h"
 
 namespace LumoUI {
 

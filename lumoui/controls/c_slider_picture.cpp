@@ -31,27 +31,32 @@ void CSliderPicture::InitControl(PaintManager* manager) {
 
 void CSliderPicture::SetRun(int run, int type) {
     if (run == 0) {
-        SetRunTimer(0);
+        SetMoving(0);
         distance_ = 0;
     } else {
         from_ = type >= SlideFromLeft && type <= SlideFromBottom ? type : SlideFromLeft;
         const bool across = from_ == SlideFromLeft || from_ == SlideFromRight;
         distance_ = across ? rect_.Width() : rect_.Height();
-        SetRunTimer(distance_ > 0 ? 1 : 0);
+        SetMoving(distance_ > 0 ? 1 : 0);
     }
     UpdateControl(1, 0);
+}
+
+void CSliderPicture::SetMoving(int on) {
+    SetRunTimer(on);
+    SetAnimationWork(on);
 }
 
 int CSliderPicture::OnControlTimer() {
     const int distance = distance_;
     if (distance <= 0) {
-        SetRunTimer(0);
+        SetMoving(0);
         return 0;
     }
     const int step = distance / kStepDivisor > 0 ? distance / kStepDivisor : 1;
     distance_ = distance - step;
     if (distance_ <= 0) {
-        SetRunTimer(0);
+        SetMoving(0);
     }
     UpdateControl(1, 0);
     return 1;

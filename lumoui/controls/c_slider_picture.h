@@ -1,6 +1,7 @@
 // A picture that slides into view: after SetRun(1, from) its skin image (stretched over the
 // control) moves in from one side on the window's animation ticks, a shrinking step at a time,
-// and stops in place. It registers itself for ticks and takes them only while it moves.
+// and stops in place. It registers itself for ticks and takes them (and keeps the window's
+// animation timer awake) only while it moves.
 #pragma once
 
 #include <atomic>
@@ -30,6 +31,9 @@ public:
     int GetDistance() const { return distance_; }
 
 private:
+    // Ticks, and the animation work they are for, on or off.
+    void SetMoving(int on);
+
     std::atomic<int> distance_{0};
     std::atomic<int> from_{SlideFromLeft};
 };

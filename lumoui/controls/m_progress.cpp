@@ -80,6 +80,7 @@ void MProgress::SetShowText(int on) {
 void MProgress::SetRun(int run) {
     sweep_ = 0;
     SetRunTimer(run != 0 ? 1 : 0);
+    SetAnimationWork(run != 0 ? 1 : 0);
     UpdateControl(1, 0);
 }
 

@@ -1,7 +1,8 @@
 // A progress bar from 0 to 100: its background image stretched over it, the left part of its
 // foreground image up to the position, and optionally the percentage in the middle. In the
 // running mode (position unknown) a quarter of the foreground sweeps across on the window's
-// animation ticks; it registers itself for ticks and takes them only while running.
+// animation ticks; it registers itself for ticks and takes them (and keeps the window's
+// animation timer awake) only while running.
 #pragma once
 
 #include <atomic>

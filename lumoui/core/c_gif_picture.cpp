@@ -34,7 +34,12 @@ int CGifPicture::SetImage(const wchar_t* path, int) {
     frameCount_ = image_->GetFrameCount();
     frame_ = 0;
     ticks_ = 0;
+    FollowRunState();
     return 1;
+}
+
+void CGifPicture::FollowRunState() {
+    SetAnimationWork(running_ != 0 && frameCount_ > 1 ? 1 : 0);
 }
 
 void CGifPicture::DrawControl(HDC& dc, CRect) {
@@ -64,6 +69,7 @@ int CGifPicture::OnControlMouseMove(UINT flags, CPoint pt) {
         return 0;
     }
     running_ = rect_.PtInRect(pt) ? 1 : 0;
+    FollowRunState();
     ShowFrame(0);
     return 0;
 }
@@ -74,6 +80,7 @@ int CGifPicture::SetRunState(int run, int frame) {
     }
     running_ = run != 0 ? 1 : 0;
     ticks_ = 0;
+    FollowRunState();
     SelectActiveFrame(frame);
     return 1;
 }

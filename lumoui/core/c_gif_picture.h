@@ -1,6 +1,8 @@
 // An animated picture: the frames of an image (a GIF's frames in time) stretched over the
 // control, advancing one frame every fifth animation tick while it runs. It takes its image
-// from the window's image cache and must be registered for ticks (AddMTimer) to animate.
+// from the window's image cache and must be registered for ticks (AddMTimer) to animate; it
+// counts as animating (keeping the window's animation timer awake) only while it runs with
+// more than one frame.
 #pragma once
 
 #include <atomic>
@@ -43,6 +45,8 @@ public:
 private:
     // Sets the frame and asks for a repaint when it changed.
     void ShowFrame(int frame);
+    // Animating while it runs with frames to show.
+    void FollowRunState();
 
     std::atomic<int> frameCount_{0};
     std::atomic<int> frame_{0};

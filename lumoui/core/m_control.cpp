@@ -70,9 +70,11 @@ int MControl::IsDraw(CPoint) {
 
 void MControl::SetUpdate(int valid, DWORD backColor) {
     update_ = valid;
+    // Also called by animation ticks off the window's thread: the rectangles are read locked.
+    const CRect own = GetRect();
     ListLock lock = LockControls();
     for (const auto& child : children_) {
-        if (RectsOverlap(child->rect_, rect_)) {
+        if (RectsOverlap(child->GetRect(), own)) {
             child->SetUpdate(valid, backColor);
         }
     }
@@ -107,6 +109,7 @@ LRESULT MControl::OnMessage(UINT, UINT, UINT, LPARAM) {
 }
 
 void MControl::SetControlRect(CRect rect) {
+    std::lock_guard guard(rectLock_);
     rect_ = rect;
 }
 
@@ -251,6 +254,11 @@ void MControl::UpdateAnimateDC(HDC&, int width, int height) {
 
 // --- geometry and flags ---
 
+CRect MControl::GetRect() const {
+    std::lock_guard guard(rectLock_);
+    return rect_;
+}
+
 void MControl::SetRect(CRect rect) {
     const CRect old = rect_;
     SetControlRect(rect);
@@ -266,7 +274,13 @@ void MControl::SetRect(int x, int y, int width, int height) {
 }
 
 void MControl::SetManager(PaintManager* manager) {
+    if (manager_ != nullptr && manager_ != manager) {
+        manager_->ForgetAnimationWork(this);
+    }
     manager_ = manager;
+    if (manager_ != nullptr && animationWork_) {
+        manager_->SetAnimationWork(this, true);
+    }
     InitControl(manager);
 }
 
@@ -328,7 +342,7 @@ void MControl::RequestUpdate(CRect rect, int code) {
 
 void MControl::UpdateControl(int code, int force) {
     if (visible_ || force) {
-        RequestUpdate(rect_, code);
+        RequestUpdate(GetRect(), code);
     }
 }
 
@@ -343,7 +357,7 @@ void MControl::UpdateAControl(int keepAnimation, int force) {
         if (!keepAnimation) {
             animUpdate_ = 0;
         }
-        RequestUpdate(rect_, 0);
+        RequestUpdate(GetRect(), 0);
     }
 }
 
@@ -431,6 +445,14 @@ void MControl::RemoveAllControl() {
 void MControl::AddMTimer() {
     if (manager_ != nullptr) {
         manager_->AddMTimer(this);
+    }
+}
+
+void MControl::SetAnimationWork(int on) {
+    if (manager_ != nullptr) {
+        manager_->SetAnimationWork(this, on != 0);
+    } else {
+        animationWork_ = Flag(on);
     }
 }
 

@@ -118,7 +118,8 @@ public:
     // Moves the control; a visible one asks for the old and the new place to be repainted.
     void SetRect(CRect rect);
     void SetRect(int x, int y, int width, int height);
-    CRect GetRect() const { return rect_; }
+    // Safe on any thread; the animation timer's thread reads the rectangle only this way.
+    CRect GetRect() const;
     UINT GetControlID() const { return id_; }
     MObject* GetParantObject() const { return parent_; }
     void SetParent(MObject* parent) { parent_ = parent; }
@@ -183,6 +184,12 @@ public:
     // set and the control and all its parents are visible, each tick calls OnTimer() on the
     // timer's thread. Needs the paint manager (call it in InitControl or later).
     void AddMTimer();
+    // Whether the control has animation work now (a picture playing, preview frames, a
+    // transition). The window's animation timer ticks only while some control has; a
+    // registered control that is merely waiting keeps it off, so an idle window sleeps.
+    // Any thread, the control's own tick included.
+    void SetAnimationWork(int on);
+    int HasAnimationWork() const { return animationWork_; }
 
     // --- tooltip, focus ---
     // The text shown while the mouse rests on the control.
@@ -223,6 +230,8 @@ protected:
     MObject* parent_ = nullptr;
     PaintManager* manager_ = nullptr;
     UINT id_ = 0;
+    // Written only by MControl::SetControlRect, under rectLock_, on the window's thread; code
+    // that may run on another thread reads it through GetRect().
     CRect rect_;
     std::atomic<int> visible_;
     std::atomic<int> enabled_;
@@ -256,6 +265,8 @@ private:
     int RouteRelease(UINT flags, CPoint pt, Router release, Router hook);
     int RouteDblClk(UINT flags, CPoint pt, Router dblClk, Router press, Router dblClkHook);
 
+    std::atomic<int> animationWork_{0};  // changed by the paint manager, under its lock
+    mutable std::mutex rectLock_;
     mutable std::recursive_mutex areasLock_;
     ControlList areas_;
     mutable std::recursive_mutex childrenLock_;

@@ -100,7 +100,8 @@ public:
 
     // --- animation timer ---
     // Starts the window's animation timer, which ticks the controls registered with
-    // AddMTimer (the program uses 10 ms); its identifier.
+    // AddMTimer (the program uses 10 ms) while one of them has animation work; its
+    // identifier.
     UINT SetMTimer(UINT intervalMs);
     // Stops one of the window's periodic timers; 1 when it had it.
     int KillMTimer(UINT id);

@@ -5,6 +5,7 @@
 #include "lumoui/core/control_factory.h"
 #include "lumoui/core/control_list.h"
 #include "lumoui/core/paint_manager.h"
+#include "lumoui/core/scroll_bar_factory.h"
 
 namespace LumoUI {
 
@@ -25,10 +26,10 @@ int Offset(int content, int visible, const MScroll& bar) {
 MPanel::MPanel(MObject* parent, UINT id, CRect rect, int visible)
     : MControlFont(parent, id, rect, L"", visible, 1, 1) {
     dblClk_ = 1;
-    vscroll_ = static_cast<CScrollVertical*>(
-        AddControl(std::make_unique<CScrollVertical>(this, 1, CRect(), 0)));
-    hscroll_ = static_cast<CScrollHorizontal*>(
-        AddControl(std::make_unique<CScrollHorizontal>(this, 2, CRect(), 0)));
+    vscroll_ = static_cast<MScroll*>(
+        AddControl(MakeScrollBar(ScrollBarKind::kVertical, this, 1, CRect(), 0)));
+    hscroll_ = static_cast<MScroll*>(
+        AddControl(MakeScrollBar(ScrollBarKind::kHorizontal, this, 2, CRect(), 0)));
     MPanel::SetControlRect(rect);
 }
 

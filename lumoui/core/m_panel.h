@@ -1,5 +1,7 @@
 // A container with a virtual content size and two built-in scroll bars (its first two
-// children, identifiers 1 and 2): the base of lists, pickers, tab pages and rich edits.
+// children, identifiers 1 and 2): the base of lists, pickers, tab pages and rich edits. The
+// bars come from the scroll bar factory (the controls' CScrollVertical and CScrollHorizontal);
+// the panel sees them as scroll models.
 //
 // While the content is larger than the panel and scrolling is enabled, the panel draws no
 // children itself (a derived control draws its scrolled content) and moves mouse points into
@@ -8,9 +10,8 @@
 // take them first by overriding OnMessage.
 #pragma once
 
-#include "lumoui/controls/c_scroll_horizontal.h"
-#include "lumoui/controls/c_scroll_vertical.h"
 #include "lumoui/core/m_control_font.h"
+#include "lumoui/core/m_scroll.h"
 
 namespace LumoUI {
 
@@ -58,8 +59,8 @@ public:
     int GetVirtualWidth() const { return virtualWidth_; }
     void SetEnableScroll(int on) { enableScroll_ = on; }
     int GetEnableScroll() const { return enableScroll_; }
-    CScrollVertical* GetScrollVertical() const { return vscroll_; }
-    CScrollHorizontal* GetScrollHorizontal() const { return hscroll_; }
+    MScroll* GetScrollVertical() const { return vscroll_; }
+    MScroll* GetScrollHorizontal() const { return hscroll_; }
     // How far the content is scrolled: (virtual - visible) * position / maximum, 0 while
     // the content fits or the maximum is below 1.
     int GetScrollOffsetY() const;
@@ -77,8 +78,8 @@ protected:
 private:
     void UpdateScrollBars();
 
-    CScrollVertical* vscroll_ = nullptr;
-    CScrollHorizontal* hscroll_ = nullptr;
+    MScroll* vscroll_ = nullptr;
+    MScroll* hscroll_ = nullptr;
 };
 
 // The rectangle of `control` in its window's client pixels: its own rectangle moved by the

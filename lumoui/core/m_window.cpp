@@ -138,6 +138,12 @@ LRESULT MWindow::Route(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, bool i
     const LRESULT result = self->OnWindowMessage(msg, wparam, lparam);
     if (msg == WM_NCDESTROY) {
         self->Detach(hwnd);
+        if (self->inModalLoop_) {
+            // The modal loop may be waiting for a message; without one it would not see the
+            // window go until the next input.
+            self->inModalLoop_ = false;
+            ::PostMessageW(nullptr, WM_NULL, 0, 0);
+        }
         self->OnDestroyMessage(hwnd);  // may delete the object
     }
     return result;
@@ -167,6 +173,7 @@ UINT MWindow::ShowModal(int cmdShow) {
     bool quit = false;
     int exitCode = 0;
     MSG msg;
+    inModalLoop_ = true;
     while (::IsWindow(self)) {
         const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
@@ -175,6 +182,13 @@ UINT MWindow::ShowModal(int cmdShow) {
             break;
         }
         if (got == -1) {
+            break;
+        }
+        // Calls sent from other threads are served inside GetMessageW; one of them may have
+        // destroyed the window, and the object with it. The message is still dispatched.
+        if (!::IsWindow(self)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
             break;
         }
         if (msg.message == WM_CLOSE && msg.hwnd == self) {
@@ -189,6 +203,9 @@ UINT MWindow::ShowModal(int cmdShow) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
+    }
+    if (::IsWindow(self)) {
+        inModalLoop_ = false;  // the window, and so the object, is still there
     }
     if (owner != nullptr && ::IsWindow(owner)) {
         ::EnableWindow(owner, TRUE);

@@ -116,6 +116,7 @@ private:
     HWND hwnd_ = nullptr;
     WNDPROC previousProc_ = nullptr;  // none: DefWindowProcW
     bool superclassed_ = false;
+    bool inModalLoop_ = false;  // ShowModal runs for the current window
 };
 
 }  // namespace LumoUI

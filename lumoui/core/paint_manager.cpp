@@ -103,11 +103,11 @@ bool PaintManager::IsWindowThread() const {
 // --- layers ---
 
 MControl* PaintManager::AddControl(std::unique_ptr<MControl> control) {
-    return AppendControl(controls_, controlsLock_, std::move(control), this);
+    return AppendControl(controls_, layersLock_, std::move(control), this);
 }
 
 MControl* PaintManager::AddArea(std::unique_ptr<MControl> control) {
-    return AppendControl(areas_, areasLock_, std::move(control), this);
+    return AppendControl(areas_, layersLock_, std::move(control), this);
 }
 
 MControl* PaintManager::CreateControl(UINT kind, MObject* parent, const wchar_t* className, UINT id,
@@ -133,7 +133,7 @@ MControl* PaintManager::CreateArea(MObject* parent, const wchar_t* className, UI
 int PaintManager::RemoveControl(MControl* control) {
     std::unique_ptr<MControl> removed;
     {
-        std::lock_guard guard(controlsLock_);
+        std::lock_guard guard(layersLock_);
         if (std::optional<size_t> at = IndexOf(controls_, control)) {
             removed = std::move(controls_[*at]);
             controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(*at));
@@ -149,12 +149,12 @@ int PaintManager::RemoveControl(MControl* control) {
 }
 
 void PaintManager::ClearControls() {
-    MControl::ControlList doomed = TakeAll(controlsLock_, controls_);
+    MControl::ControlList doomed = TakeAll(layersLock_, controls_);
     ForgetSubtrees(doomed);
 }
 
 void PaintManager::ClearAreaControls() {
-    MControl::ControlList doomed = TakeAll(areasLock_, areas_);
+    MControl::ControlList doomed = TakeAll(layersLock_, areas_);
     ForgetSubtrees(doomed);
 }
 
@@ -181,10 +181,15 @@ void PaintManager::ForgetSubtrees(const MControl::ControlList& doomed) {
             pending.push_back(child.get());
         }
     }
-    std::lock_guard guard(animationLock_);
-    std::erase_if(animated_, [&all](MControl* c) {
-        return std::find(all.begin(), all.end(), c) != all.end();
-    });
+    {
+        std::lock_guard guard(animationLock_);
+        std::erase_if(animated_, [&all](MControl* c) {
+            return std::find(all.begin(), all.end(), c) != all.end();
+        });
+    }
+    for (MControl* control : all) {
+        ForgetAnimationWork(control);
+    }
 }
 
 void PaintManager::ClearAllControls() {
@@ -193,9 +198,8 @@ void PaintManager::ClearAllControls() {
 }
 
 MControl* PaintManager::GetControl(UINT id) {
-    for (auto [list, lock] :
-         {std::pair{&controls_, &controlsLock_}, std::pair{&areas_, &areasLock_}}) {
-        std::lock_guard guard(*lock);
+    std::lock_guard guard(layersLock_);
+    for (const auto* list : {&controls_, &areas_}) {
         for (const auto& control : *list) {
             if (control->GetControlID() == id) {
                 return control.get();
@@ -246,8 +250,7 @@ LRESULT PaintManager::OnControlUpdate(CRect rect, int code, MControl* control) {
     };
     const MControl* top = TopLevelOf(control);
     {
-        std::lock_guard areas(areasLock_);
-        std::lock_guard controls(controlsLock_);
+        std::lock_guard layers(layersLock_);
         if (std::optional<size_t> at = IndexOf(areas_, top)) {
             widen(areas_, *at + 1);
             widen(controls_, 0);
@@ -337,6 +340,7 @@ void PaintManager::SetFocusControl(MControl* control) {
 
 void PaintManager::ForgetControl(MControl* control) {
     DeleteTalTimer(control);
+    ForgetAnimationWork(control);
     KillTimer(control);
     caret_.Forget(control);
     if (hover_ == control) {

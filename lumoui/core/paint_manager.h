@@ -10,6 +10,8 @@
 //   control registered with AddMTimer whose run-timer flag is set and that is visible with all
 //   its parents gets OnTimer() on each tick, on the timer's thread. Such a control locks what
 //   its OnControlTimer shares with its drawing and asks for repaints with UpdateControl.
+//   The timer ticks only while some control has animation work (MControl::SetAnimationWork: a
+//   picture playing, a transition running); otherwise its thread sleeps without a deadline.
 // - Control timers: SetTimer(control, key, ms) starts a window timer for (control, key);
 //   each WM_TIMER of it runs control->OnTimer() on the window thread. The window-timer
 //   identifiers come from a counter (17, 18, ...; 66, 88, 99 and 6553 are the window's own).
@@ -114,10 +116,11 @@ public:
     // The control layer, then the area layer, each depth first.
     MControl* GetControl(UINT id);
     // Hold the lock while reading a layer; the animation timer walks them from its thread.
+    // Both layers share one lock.
     const MControl::ControlList& GetControls() const { return controls_; }
     const MControl::ControlList& GetAreaControls() const { return areas_; }
-    MControl::ListLock LockControls() const { return MControl::ListLock(controlsLock_); }
-    MControl::ListLock LockAreaControls() const { return MControl::ListLock(areasLock_); }
+    MControl::ListLock LockControls() const { return MControl::ListLock(layersLock_); }
+    MControl::ListLock LockAreaControls() const { return MControl::ListLock(layersLock_); }
 
     // --- repaint requests ---
     // A control's request: its cache (code != 0) and those of the later top-level controls
@@ -257,7 +260,8 @@ public:
     void ClearTempFont();
 
     // --- animation timer ---
-    // Starts the window's animation timer (killing an earlier one); its identifier.
+    // Starts the window's animation timer (killing an earlier one); its identifier. It ticks
+    // only while some control has animation work, and sleeps meanwhile.
     UINT SetMTimer(UINT intervalMs);
     // Stops all of this window's periodic timers.
     void KillMTimer();
@@ -272,6 +276,15 @@ public:
     // their run-timer flag set get OnTimer(). On the timer's thread.
     void OnMTimer(UINT id) override;
     using RKTimer::OnMTimer;
+    // Sets whether a control of this window has animation work (MControl::SetAnimationWork comes
+    // here). The animation timer runs while some control has work and sleeps while none has.
+    // Any thread.
+    void SetAnimationWork(MControl* control, bool animating);
+    // Takes a control out of the ones with animation work (it is going away or moving to
+    // another window); its own flag stays.
+    void ForgetAnimationWork(MControl* control);
+    // Whether some control of the window has animation work.
+    bool HasAnimationWork() const;
 
     // --- control timers (window thread only) ---
     // Starts window timer `key` of `control` every `elapseMs`: 1 when started; 0 when it runs
@@ -321,6 +334,9 @@ private:
     void OnWindowTimer(UINT id);
     UINT NextControlTimerID() const;
     void ReleaseTimers();
+    // Pauses or resumes the animation timer as the list of controls with work says; under
+    // workLock_.
+    void FollowWorkLocked(bool wasIdle);
 
     // Input.
     void OnMouseMove(UINT flags, CPoint pt);
@@ -368,9 +384,10 @@ private:
     COLORREF backColor_;
     COLORREF frameColor_;
 
-    mutable std::recursive_mutex areasLock_;
+    // One lock for both layers: code that holds a layer while it moves controls asks for
+    // repaints, which read both, so two locks would be taken in either order.
+    mutable std::recursive_mutex layersLock_;
     MControl::ControlList areas_;
-    mutable std::recursive_mutex controlsLock_;
     MControl::ControlList controls_;
 
     std::mutex pendingLock_;
@@ -398,6 +415,10 @@ private:
     std::atomic<UINT> animationTimer_{0};
     mutable std::recursive_mutex animationLock_;
     std::vector<MControl*> animated_;
+    // The controls with animation work, and the timer's pause that follows them; a lock of its
+    // own, since a tick (holding animationLock_) may end a control's work.
+    mutable std::mutex workLock_;
+    std::vector<MControl*> working_;
 
     // Control timers.
     mutable std::recursive_mutex timersLock_;

@@ -38,7 +38,7 @@ std::optional<LRESULT> PaintManager::OnWindowMessage(UINT msg, WPARAM wparam, LP
     {
         // Indexes rather than iterators: a control may change the layer while it handles
         // the message.
-        std::lock_guard guard(controlsLock_);
+        std::lock_guard guard(layersLock_);
         for (size_t i = 0; i < controls_.size(); ++i) {
             if (controls_[i]->OnWindowMessage(msg, wparam, lparam) != 0) {
                 return 0;
@@ -93,7 +93,7 @@ std::optional<LRESULT> PaintManager::OnWindowMessage(UINT msg, WPARAM wparam, LP
             LimitSize(reinterpret_cast<WINDOWPOS*>(lparam));
             return std::nullopt;
         case WM_MOVE: {
-            std::lock_guard guard(controlsLock_);
+            std::lock_guard guard(layersLock_);
             TellPositionChange(controls_);
             return std::nullopt;
         }
@@ -154,7 +154,7 @@ int PaintManager::PreTranslateMessage(MSG* msg) {
 bool PaintManager::MoveFocus(bool forward) {
     MControl* next = nullptr;
     {
-        std::lock_guard guard(controlsLock_);
+        std::lock_guard guard(layersLock_);
         const int count = static_cast<int>(controls_.size());
         int at = -1;
         if (MControl* top = TopLevelOf(focus_)) {
@@ -214,7 +214,7 @@ void PaintManager::OnMouseMove(UINT flags, CPoint pt) {
     }
     // Every control sees the move, so the one the mouse left can drop its hover look.
     MControl* found = nullptr;
-    std::lock_guard guard(controlsLock_);
+    std::lock_guard guard(layersLock_);
     for (size_t i = 0; i < controls_.size(); ++i) {
         MControl* control = controls_[i].get();
         const bool inside = control->PtInRect(pt) && control->GetRresponse();
@@ -354,7 +354,7 @@ LRESULT PaintManager::OnMouseWheel(WPARAM wparam, LPARAM lparam) {
     for (int step = 0; step < steps; ++step) {
         MControl* hover = hover_;
         bool handled = hover != nullptr && hover->OnScroll(1, direction, pt);
-        std::lock_guard guard(controlsLock_);
+        std::lock_guard guard(layersLock_);
         for (size_t i = 0; i < controls_.size() && !handled; ++i) {
             MControl* control = controls_[i].get();
             handled = control != hover && control->OnScroll(1, direction, pt);
@@ -373,7 +373,7 @@ LRESULT PaintManager::OnKeyDown(UINT vk) {
     if (hover != nullptr && hover->OnKeyDown(vk, 1, modifier)) {
         return 1;
     }
-    std::lock_guard guard(controlsLock_);
+    std::lock_guard guard(layersLock_);
     for (size_t i = 0; i < controls_.size(); ++i) {
         MControl* control = controls_[i].get();
         if (control != hover && control->OnKeyDown(vk, 1, modifier)) {

@@ -159,8 +159,7 @@ CRect PaintManager::PaintBounds(CRect clip) const {
     // that meet them, and their visible children.
     std::vector<const MControl*> pending;
     {
-        std::lock_guard areas(areasLock_);
-        std::lock_guard controls(controlsLock_);
+        std::lock_guard layers(layersLock_);
         for (const auto* list : {&areas_, &controls_}) {
             for (const auto& c : *list) {
                 pending.push_back(c.get());
@@ -221,13 +220,10 @@ void PaintManager::DrawBackground(HDC& dc, CRect client, CRect bounds) {
 }
 
 void PaintManager::DrawControls(HDC& dc, CRect clip) {
-    {
-        std::lock_guard guard(areasLock_);
-        for (const auto& area : areas_) {
-            area->Draw(dc, clip);
-        }
+    std::lock_guard guard(layersLock_);
+    for (const auto& area : areas_) {
+        area->Draw(dc, clip);
     }
-    std::lock_guard guard(controlsLock_);
     for (const auto& control : controls_) {
         control->Draw(dc, clip);
     }

@@ -26,9 +26,48 @@ UINT PaintManager::SetMTimer(UINT intervalMs) {
     if (const UINT old = animationTimer_.exchange(0); old != 0) {
         RKTimer::KillTimer(old);
     }
-    const UINT id = RKTimer::SetTimer(intervalMs, CString(), 0);
+    // Started paused unless some control has work already; the lock keeps a change of work
+    // from slipping in between.
+    std::lock_guard guard(workLock_);
+    const UINT id = AddTimer(intervalMs, CString(), 0, working_.empty());
     animationTimer_ = id;
     return id;
+}
+
+void PaintManager::SetAnimationWork(MControl* control, bool animating) {
+    if (control == nullptr) {
+        return;
+    }
+    // The control's flag changes under the same lock as the list, so that calls from two
+    // threads leave them agreeing.
+    std::lock_guard guard(workLock_);
+    const bool wasIdle = working_.empty();
+    control->animationWork_ = animating ? 1 : 0;
+    const bool listed = std::find(working_.begin(), working_.end(), control) != working_.end();
+    if (animating && !listed) {
+        working_.push_back(control);
+    } else if (!animating && listed) {
+        std::erase(working_, control);
+    }
+    FollowWorkLocked(wasIdle);
+}
+
+void PaintManager::ForgetAnimationWork(MControl* control) {
+    std::lock_guard guard(workLock_);
+    const bool wasIdle = working_.empty();
+    std::erase(working_, control);
+    FollowWorkLocked(wasIdle);
+}
+
+void PaintManager::FollowWorkLocked(bool wasIdle) {
+    if (working_.empty() != wasIdle) {
+        PauseTimer(animationTimer_, working_.empty());
+    }
+}
+
+bool PaintManager::HasAnimationWork() const {
+    std::lock_guard guard(workLock_);
+    return !working_.empty();
 }
 
 void PaintManager::KillMTimer() {

@@ -42,6 +42,10 @@ void RKTimer::OnMTimer(UINT) {}
 void RKTimer::OnMTimer(UINT, const CString&) {}
 
 UINT RKTimer::SetTimer(UINT intervalMs, const CString& name, int appTimer) {
+    return AddTimer(intervalMs, name, appTimer, false);
+}
+
+UINT RKTimer::AddTimer(UINT intervalMs, const CString& name, int appTimer, bool paused) {
     Record record;
     record.name = name;
     record.appTimer = appTimer != 0 ? 1 : 0;
@@ -52,12 +56,15 @@ UINT RKTimer::SetTimer(UINT intervalMs, const CString& name, int appTimer) {
         const bool app = record.appTimer != 0;
         // The record is in the list before the first tick can come.
         std::lock_guard guard(lock_);
-        record.timer->Start(intervalMs, [this, id, name, app] {
-            OnMTimer(id);
-            if (app) {
-                OnMTimer(id, name);
-            }
-        });
+        record.timer->Start(
+            intervalMs,
+            [this, id, name, app] {
+                OnMTimer(id);
+                if (app) {
+                    OnMTimer(id, name);
+                }
+            },
+            paused);
         records_.push_back(std::move(record));
         return id;
     }
@@ -114,6 +121,21 @@ void RKTimer::KillTimer() {
         doomed.swap(records_);
     }
     Stop(doomed);
+}
+
+int RKTimer::PauseTimer(UINT id, bool pause) {
+    std::lock_guard guard(lock_);
+    for (Record& r : records_) {
+        if (r.id == id) {
+            if (pause) {
+                r.timer->Pause();
+            } else {
+                r.timer->Resume();
+            }
+            return 1;
+        }
+    }
+    return 0;
 }
 
 CString RKTimer::GetTimerName(UINT id) const {

@@ -35,6 +35,9 @@ public:
     // Starts a timer ticking every `intervalMs`; its identifier, unique in the process. 0
     // when it cannot start (an interval of 0); that record is kept like any other.
     UINT SetTimer(UINT intervalMs, const CString& name, int appTimer);
+    // Pauses a timer (its thread blocks without a deadline) or resumes it (the next tick one
+    // interval later); 1 when the object has it. Safe from the timer's own tick.
+    int PauseTimer(UINT id, bool pause);
     // Stops a timer and forgets it; 1 when the object had it.
     int KillTimer(UINT id);
     // Stops every timer of that name; 1 when there was one.
@@ -49,6 +52,10 @@ public:
 
     // The object that owns timer `id`; none when no object has it.
     static RKTimer* GetTalTimer(UINT id);
+
+protected:
+    // SetTimer, starting the timer paused when `paused` is set.
+    UINT AddTimer(UINT intervalMs, const CString& name, int appTimer, bool paused);
 
 private:
     struct Record {

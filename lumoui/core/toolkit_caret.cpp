@@ -52,7 +52,19 @@ void ToolkitCaret::Show(int show) {
     Invalidate(rect_);
 }
 
+bool ToolkitCaret::CanBeSeen() const {
+    const HWND hwnd = manager_.GetPaintWnd();
+    return owner_ != nullptr && owner_->IsFocused() && hwnd != nullptr && ::GetFocus() == hwnd;
+}
+
 void ToolkitCaret::OnTimer() {
+    // A window that is hidden or has lost the focus is not painted, so the paint pass would
+    // never stop the blinking: the tick stops it by the same rule.
+    const HWND hwnd = manager_.GetPaintWnd();
+    if (!CanBeSeen() || !::IsWindowVisible(hwnd) || ::IsIconic(hwnd)) {
+        Show(0);
+        return;
+    }
     visiblePhase_ = !visiblePhase_;
     Invalidate(rect_);
 }
@@ -70,10 +82,7 @@ void ToolkitCaret::Draw(HDC& dc) {
     if (!shown_) {
         return;
     }
-    const HWND hwnd = manager_.GetPaintWnd();
-    const bool focused =
-        owner_ != nullptr && owner_->IsFocused() && hwnd != nullptr && ::GetFocus() == hwnd;
-    if (!focused) {
+    if (!CanBeSeen()) {
         Show(0);
         return;
     }

@@ -1,6 +1,7 @@
 // The text caret that the toolkit draws for its windowless edit controls: a rectangle in the
 // owner's text colour, blinking with the system's caret blink time on window timer 6553, shown
-// while its owner has the focus and the window has the keyboard focus.
+// while its owner has the focus and the window has the keyboard focus. Without those (or in a
+// hidden window) the blinking stops, so the timer runs only while the caret can be seen.
 #pragma once
 
 #include "lumoui/base/geometry.h"
@@ -24,7 +25,8 @@ public:
     void SetPos(MControl* owner, int x, int y);
     // 1 starts the blinking (the caret shows at once), 0 stops it and removes the caret.
     void Show(int show);
-    // The blink timer fired: the caret flips between shown and hidden.
+    // The blink timer fired: the caret flips between shown and hidden, or stops blinking when
+    // it cannot be seen.
     void OnTimer();
     // The owner is going away.
     void Forget(MControl* control);
@@ -40,6 +42,8 @@ public:
 
 private:
     void Invalidate(CRect rect);
+    // The owner has the focus and the window the keyboard focus.
+    bool CanBeSeen() const;
 
     PaintManager& manager_;
     MControl* owner_ = nullptr;

@@ -148,6 +148,7 @@ TEST_F(BatteryTest, ChargingShowsTheBoltAndAnimatesOnlyWhileCharging) {
     EXPECT_EQ(battery->IsRunTimer(), 0) << "nothing to animate";
     battery->SetBatteryInfo(40, 1);
     EXPECT_EQ(battery->IsRunTimer(), 1);
+    EXPECT_EQ(battery->HasAnimationWork(), 1) << "keeps the window's animation timer awake";
     EXPECT_TRUE(SameColor(At(hwnd, kGauge.left + 34 + 5 + 8, kGauge.top + 8), kCharge));
     EXPECT_FALSE(TextShown());
     EXPECT_TRUE(LevelAt(12)) << "the fill starts at the level";
@@ -167,6 +168,7 @@ TEST_F(BatteryTest, ChargingShowsTheBoltAndAnimatesOnlyWhileCharging) {
 
     battery->SetBatteryInfo(40, 0);
     EXPECT_EQ(battery->IsRunTimer(), 0);
+    EXPECT_EQ(battery->HasAnimationWork(), 0) << "lets it sleep";
     EXPECT_TRUE(TextShown());
     EXPECT_TRUE(SameColor(At(hwnd, kGauge.left + 34 + 5 + 8, kGauge.top + 8), kBackground));
 }

@@ -216,6 +216,7 @@ TEST_F(OfferedTest, AnimatedPicturesMoveOnTicksOnlyWhileRunning) {
     display->AdvanceTime(1000);
     EXPECT_EQ(slide->GetDistance(), 0);
     EXPECT_FALSE(slide->IsRunning()) << "in place: ticks stop";
+    EXPECT_EQ(display->NextWakeUp(), LumoUI::VirtualClock::kNever) << "and the timer sleeps";
     EXPECT_TRUE(SameColor(At(hwnd, 22, 30), 0xFF00FF00));
 
     auto* bar = Make<LumoUI::MProgress>(dlg, L"MProgress", 8, CRect(20, 60, 120, 70));
@@ -235,6 +236,7 @@ TEST_F(OfferedTest, AnimatedPicturesMoveOnTicksOnlyWhileRunning) {
     EXPECT_GT(sweep.left, 20) << "the band has moved on";
     bar->SetRun(0);
     EXPECT_FALSE(bar->IsRunning());
+    EXPECT_EQ(display->NextWakeUp(), LumoUI::VirtualClock::kNever);
 }
 
 TEST_F(OfferedTest, TheHelpButtonShowsItsTitleWhileHovered) {

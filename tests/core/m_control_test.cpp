@@ -1,6 +1,8 @@
 // The control tree on its own, without a window: repaint requests, flags, look-up, routing
 // among children, notifications through containers and the scroll bars of a panel.
 #include "core_test_support.h"
+#include "lumoui/controls/c_scroll_horizontal.h"
+#include "lumoui/controls/c_scroll_vertical.h"
 #include "lumoui/core/m_control_font.h"
 #include "lumoui/core/m_panel.h"
 #include "lumoui/core/notifications.h"
@@ -170,6 +172,9 @@ TEST(Panel, ScrollBarsAppearOnlyForContentLargerThanThePanel) {
     ASSERT_EQ(panel.GetControls().size(), 2u);
     EXPECT_EQ(vertical->GetControlID(), 1u);
     EXPECT_EQ(horizontal->GetControlID(), 2u);
+    EXPECT_NE(dynamic_cast<LumoUI::CScrollVertical*>(vertical), nullptr)
+        << "the bars the controls registered, not bare models";
+    EXPECT_NE(dynamic_cast<LumoUI::CScrollHorizontal*>(horizontal), nullptr);
     EXPECT_EQ(vertical->GetRect(), CRect(93, 0, 100, 80));
     EXPECT_EQ(horizontal->GetRect(), CRect(0, 73, 100, 80));
     EXPECT_FALSE(vertical->IsVisible());

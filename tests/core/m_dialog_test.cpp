@@ -1,6 +1,10 @@
 // Dialogs on the headless display: creation and layout, the close path and modal results,
 // messages consumed by controls, placement and size limits.
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "core_test_support.h"
 #include "lumoui/core/c_area.h"
@@ -102,6 +106,51 @@ TEST_F(DialogTest, AQuitDuringTheModalLoopEndsItAndIsPostedAgain) {
     }
     ASSERT_TRUE(quit);
     EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST_F(DialogTest, AModalDialogDestroyedByACallFromAnotherThreadEndsItsLoop) {
+    // A dialog that deletes itself once its window is gone, destroyed by a message another
+    // thread sends while the modal loop waits.
+    struct SelfDeleting : TestDialog {
+        explicit SelfDeleting(std::atomic<bool>* gone) : gone_(gone) {}
+        ~SelfDeleting() override { *gone_ = true; }
+        LRESULT OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) override {
+            if (msg == WM_APP) {
+                DestroyWindow();
+                return 1;
+            }
+            return TestDialog::OnWindowMessage(msg, wparam, lparam);
+        }
+        void PostNcDestroy() override { delete this; }
+        std::atomic<bool>* gone_;
+    };
+    std::atomic<bool> gone{false};
+    std::atomic<bool> returned{false};
+    auto* dlg = new SelfDeleting(&gone);
+    const HWND hwnd = dlg->Open(WS_POPUP);
+    ASSERT_NE(hwnd, nullptr);
+    const DWORD loopThread = GetCurrentThreadId();
+    std::mutex lock;
+    std::condition_variable done;
+    bool wokeByItself = true;
+    std::thread other([&] {
+        EXPECT_EQ(SendMessageW(hwnd, WM_APP, 0, 0), 1);
+        std::unique_lock guard(lock);
+        if (!done.wait_for(guard, std::chrono::seconds(10), [&] { return returned.load(); })) {
+            wokeByItself = false;  // free the loop so the test ends
+            PostThreadMessageW(loopThread, WM_NULL, 0, 0);
+        }
+    });
+    EXPECT_EQ(dlg->ShowModal(SW_SHOW), 0u) << "closed without a close code";
+    {
+        std::lock_guard guard(lock);
+        returned = true;
+    }
+    done.notify_all();
+    other.join();
+    EXPECT_TRUE(wokeByItself) << "the loop saw the window go without further messages";
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(DialogTest, AMessageAControlConsumesNeverReachesTheDefaultProcedure) {

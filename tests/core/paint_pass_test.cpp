@@ -212,6 +212,7 @@ TEST_F(PaintPassTest, AMessageIsHeldForThreeSecondsAndThenFadesOut) {
     EXPECT_EQ(overlay.GetOpacity(), 225) << "three fade steps of 10";
     display->AdvanceTime(50 * 21);
     EXPECT_EQ(overlay.GetOpacity(), 0) << "below 20 it is gone";
+    EXPECT_EQ(display->NextWakeUp(), LumoUI::VirtualClock::kNever) << "its timers are gone too";
     Pump();
     EXPECT_TRUE(Near(LatestFrame(display, hwnd).Color(52, 142), 0xFE090D13));
 }
@@ -227,6 +228,7 @@ TEST_F(PaintPassTest, ProgressClimbsByTwoEveryTenMillisecondsJumpsSmallStepsAndF
     EXPECT_EQ(overlay.GetProgress(), 20);
     display->AdvanceTime(200);
     EXPECT_EQ(overlay.GetProgress(), 40) << "stops at the target";
+    EXPECT_EQ(display->NextWakeUp(), LumoUI::VirtualClock::kNever) << "and waits without a timer";
     dlg.SetProgress(45, L"Downloading", CRect());
     EXPECT_EQ(overlay.GetProgress(), 45) << "less than 6 above: at once";
     dlg.SetProgress(100, L"Done", CRect());
@@ -239,7 +241,7 @@ TEST_F(PaintPassTest, ProgressClimbsByTwoEveryTenMillisecondsJumpsSmallStepsAndF
     EXPECT_EQ(overlay.GetOpacity(), 255) << "a faded run starts anew";
 }
 
-TEST_F(PaintPassTest, TheCaretBlinksWhileItsOwnerHasTheFocus) {
+TEST_F(PaintPassTest, TheCaretBlinksWhileItsOwnerHasTheFocusAndTheWindowIsShown) {
     TestDialog dlg;
     Probe* edit = nullptr;
     dlg.build = [&](TestDialog& d) { edit = d.Add(1, CRect(10, 10, 200, 60)); };
@@ -263,6 +265,16 @@ TEST_F(PaintPassTest, TheCaretBlinksWhileItsOwnerHasTheFocus) {
     Pump();
     EXPECT_FALSE(pm.GetCaret().IsShown()) << "no focus: the blinking stops";
     EXPECT_EQ(LatestFrame(display, hwnd).Color(21, 30), edit->color);
+
+    // A hidden window is not painted: the blink itself stops, and nothing wakes the window.
+    dlg.SetFocusControl(edit);
+    pm.ShowCaret(1);
+    display->AdvanceTime(::GetCaretBlinkTime());
+    EXPECT_TRUE(pm.GetCaret().IsShown());
+    dlg.ShowWindow(SW_HIDE);
+    display->AdvanceTime(::GetCaretBlinkTime());
+    EXPECT_FALSE(pm.GetCaret().IsShown());
+    EXPECT_EQ(display->NextWakeUp(), LumoUI::VirtualClock::kNever);
 }
 
 TEST_F(PaintPassTest, APaintSoonerThanThePauseAfterTheLastOneWaitsForIt) {

@@ -1,18 +1,23 @@
 // The animation timer and its registered controls, control timers with their identifiers,
 // and periodic timer objects; all on virtual time.
 #include <atomic>
+#include <filesystem>
 
 #include "core_test_support.h"
+#include "lumoui/core/c_gif_picture.h"
 #include "lumoui/core/rk_timer.h"
+#include "lumoui/win/window_backend.h"
 
 namespace coretest {
 namespace {
 
+using LumoUI::CGifPicture;
 using LumoUI::MPanel;
 using LumoUI::PaintManager;
 using TimersTest = CoreTest;
 
-// Counts its ticks (animation ticks arrive on the timer's thread).
+// Counts its ticks (animation ticks arrive on the timer's thread). Given work for a number of
+// ticks, it animates until that is done, as a transition does.
 class Ticker : public MControl {
 public:
     Ticker(MObject* parent, UINT id, CRect rect) : MControl(parent, id, rect, 1, 1, 1) {
@@ -21,9 +26,17 @@ public:
     void DrawControl(HDC&, CRect) override {}
     int OnControlTimer() override {
         ++ticks;
+        if (workLeft > 0 && --workLeft == 0) {
+            SetAnimationWork(0);
+        }
         return 0;
     }
+    void Transition(int forTicks) {
+        workLeft = forTicks;
+        SetAnimationWork(1);
+    }
     std::atomic<int> ticks{0};
+    std::atomic<int> workLeft{0};
 };
 
 TEST_F(TimersTest, AnimationTicksReachRegisteredControlsThatAreShownWithAllTheirParents) {
@@ -43,6 +56,8 @@ TEST_F(TimersTest, AnimationTicksReachRegisteredControlsThatAreShownWithAllTheir
     for (Ticker* t : {shown, idle, nested}) {
         t->AddMTimer();
     }
+    // One control with work keeps the timer going; every registered control gets its ticks.
+    shown->SetAnimationWork(1);
     const UINT id = dlg.SetMTimer(10);
     EXPECT_NE(id, 0u);
     EXPECT_EQ(LumoUI::RKTimer::GetTalTimer(id), &dlg.GetPaintManager());
@@ -61,6 +76,52 @@ TEST_F(TimersTest, AnimationTicksReachRegisteredControlsThatAreShownWithAllTheir
     EXPECT_EQ(shown->ticks, 13) << "no ticks after it was taken out";
     EXPECT_EQ(dlg.KillMTimer(id), 1);
     EXPECT_EQ(LumoUI::RKTimer::GetTalTimer(id), nullptr);
+}
+
+TEST_F(TimersTest, TheAnimationTimerSleepsWhileNoControlHasAnimationWork) {
+    ScopedAppFolder app;
+    app.folder.WriteFile("skins/theme1/.keep", "");
+    std::filesystem::copy_file(std::string(BRIMLOW_FIXTURES_DIR) + "/gfx/two_frames.gif",
+                               app.SkinPath("two.gif"));
+    TestDialog dlg;
+    Ticker* waiting = nullptr;
+    dlg.build = [&](TestDialog& d) { waiting = d.Add<Ticker>(1, CRect(0, 0, 10, 10)); };
+    dlg.Open();
+    auto* gif = static_cast<CGifPicture*>(
+        dlg.CreateControl(L"CGifPicture", 2, CRect(10, 10, 50, 50), L"", 1, 1));
+    ASSERT_EQ(gif->SetImage(L"two.gif", 4), 1);
+    gif->AddMTimer();
+    waiting->AddMTimer();
+    const UINT id = dlg.SetMTimer(10);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(dlg.GetPaintManager().GetTimerIsRun(id), 1);
+    const auto kNever = LumoUI::VirtualClock::kNever;
+    EXPECT_EQ(display->NextWakeUp(), kNever) << "registered controls without work: no deadline";
+    display->AdvanceTime(60 * 1000);
+    EXPECT_EQ(waiting->ticks, 0) << "no tick in a minute";
+    EXPECT_EQ(gif->GetActiveFrame(), 0);
+
+    ASSERT_EQ(gif->SetRunState(1, 0), 1);
+    EXPECT_EQ(display->NextWakeUp(), LumoUI::GetWindowClock().NowMs() + 10);
+    display->AdvanceTime(50);
+    EXPECT_EQ(gif->GetActiveFrame(), 1) << "its frames at the period";
+    EXPECT_EQ(waiting->ticks, 5) << "while something animates, every registered control ticks";
+    display->AdvanceTime(50);
+    EXPECT_EQ(gif->GetActiveFrame(), 0);
+    gif->SetRunState(0, 0);
+    EXPECT_EQ(display->NextWakeUp(), kNever) << "the last animation ended";
+    display->AdvanceTime(60 * 1000);
+    EXPECT_EQ(waiting->ticks, 10);
+
+    waiting->Transition(3);
+    display->AdvanceTime(100);
+    EXPECT_EQ(waiting->ticks, 13) << "a transition that ends in its own tick";
+    EXPECT_EQ(display->NextWakeUp(), kNever);
+
+    gif->SetRunState(1, 0);
+    dlg.GetPaintManager().RemoveControl(gif);
+    EXPECT_FALSE(dlg.GetPaintManager().HasAnimationWork()) << "deleted while playing";
+    EXPECT_EQ(display->NextWakeUp(), kNever);
 }
 
 TEST_F(TimersTest, ControlTimersGetIdentifiersFromSeventeenAndRestartWithTheirOwn) {

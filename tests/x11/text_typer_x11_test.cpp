@@ -39,6 +39,12 @@ TEST(TextTyperX11Test, TheOtherProgramsTextComesBackOnceThePastingClientFetchedO
     ASSERT_TRUE(SetWindowBackend(std::move(backend)));
     ASSERT_EQ(RunCommand("printf earlier | xclip -i -selection clipboard >/dev/null 2>&1").exitCode,
               0);
+    // xclip serves the selection from a process of its own, which may take the selection only
+    // after the command returned: wait until the other program's text is really there.
+    const auto served = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (PasteWithXclip() != "earlier" && std::chrono::steady_clock::now() < served) {
+    }
+    ASSERT_EQ(PasteWithXclip(), "earlier");
 
     auto sink = std::make_shared<inputfakes::FakeVirtualSink>();
     VHidev device(sink, nullptr);

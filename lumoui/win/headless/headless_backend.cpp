@@ -394,6 +394,13 @@ int HeadlessBackend::Pump() {
     return dispatched;
 }
 
+uint64_t HeadlessBackend::NextWakeUp() const {
+    if (!clock_) {
+        return VirtualClock::kNever;
+    }
+    return std::min(detail::NextDeadlineOfCurrentThread(), clock_->NextSleeperDue());
+}
+
 void HeadlessBackend::AdvanceTime(UINT ms) {
     if (!clock_) {
         Pump();

@@ -70,6 +70,10 @@ public:
     // Dispatches everything the calling thread has queued, without waiting; a WM_QUIT stops
     // it and is queued again. The number of messages dispatched.
     static int Pump();
+    // On virtual time: when the next thing falls due that would wake a thread (a timer or a
+    // hover of the calling thread, a periodic timer); VirtualClock::kNever when nothing
+    // would, so the program sleeps until input comes. kNever on real time.
+    uint64_t NextWakeUp() const;
 
     // --- what the display shows ---
     int FrameCount(HWND hwnd) const;  // presents so far

@@ -1,6 +1,7 @@
 #include "lumoui/win/x11/x11_event_reader.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@ X11EventReader::~X11EventReader() {
 }
 
 void X11EventReader::Run() {
+    pthread_setname_np(pthread_self(), "lumoui-x11");  // for the per-thread figures of tools
     Display* display = connection_.display();
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {connection_.WakeFd(), POLLIN, 0}};
     while (!stop_.load()) {

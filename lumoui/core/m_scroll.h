@@ -1,5 +1,6 @@
 // The scroll bar model of a container: maximum, position, page and step. It draws nothing and
-// takes no mouse input of its own; the vertical and horizontal bars build on it.
+// takes no mouse input of its own; the vertical and horizontal bars of the controls build on
+// it, and a container (MPanel) sees its bars through it.
 #pragma once
 
 #include "lumoui/core/m_control_font.h"

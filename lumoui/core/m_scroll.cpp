@@ -1,4 +1,4 @@
-#include "lumoui/controls/m_scroll.h"
+#include "lumoui/core/m_scroll.h"
 
 #include <algorithm>
 
