@@ -313,6 +313,31 @@ TEST_F(ComboTest, TheFocusedClosedBoxTakesKeysTypingAndTheWheel) {
     EXPECT_NE(box_->GetDropDown(), nullptr);
 }
 
+TEST_F(ComboTest, DraggingTheDropDownsThumbToTheEndShowsTheLastRow) {
+    ASSERT_NE(Make(40), nullptr);
+    ASSERT_NE(Open(), nullptr);
+    CComboBoxList* list = List();
+    auto* bar = list->GetScrollVertical();
+    const CPoint origin = WindowRect(box_->GetDropDown()->GetSafeHwnd()).TopLeft();
+    const CRect thumb = bar->GetThumbRect();
+    const CPoint grip(origin.x + thumb.CenterPoint().x, origin.y + thumb.CenterPoint().y);
+    display->MoveMouse(grip);
+    Pump();
+    display->PressButton(grip);
+    Pump();
+    display->MoveMouse(CPoint(grip.x, grip.y + 400));  // held, the thumb follows past the list
+    Pump();
+    display->ReleaseButton(CPoint(grip.x, grip.y + 400));
+    Pump();
+    EXPECT_EQ(bar->GetScrollCurrentPos(), bar->GetScrollMaxRange());
+    EXPECT_EQ(list->GetLastVisible(), 39);
+    EXPECT_EQ(list->GetRowRect(39).bottom, list->GetRect().bottom);
+    EXPECT_TRUE(box_->IsDropped()) << "the bar chooses nothing";
+    display->Click(RowPoint(39));
+    Pump();
+    EXPECT_EQ(box_->GetCurSel(), 39);
+}
+
 TEST_F(ComboTest, TheWheelScrollsTheDropDownAndOnlyTheRowsInViewAreLaidOut) {
     ASSERT_NE(Make(10000), nullptr);
     ASSERT_NE(Open(), nullptr);
