@@ -21,6 +21,17 @@ FUZZ := build/fuzz
 # sanitizer cannot see, so it reports all their traffic.
 TSAN_TESTS := win x11 core device storage
 
+# Compilations are cached with ccache when it is installed (the dependency script installs it):
+# the four builds of make test share most of their work across runs and checkouts. Paths are
+# taken relative to the checkout, so a fresh clone still finds what an earlier one compiled.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CMAKE_C_COMPILER_LAUNCHER := ccache
+export CMAKE_CXX_COMPILER_LAUNCHER := ccache
+endif
+
 CMAKE_RELEASE := cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CMAKE_ASAN := cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMLOW_SANITIZE=ON \
 	-DBRIMLOW_BENCH=OFF -DBRIMLOW_WERROR=ON

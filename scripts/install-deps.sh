@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    build-essential cmake ninja-build pkg-config git clang-14 libclang-rt-14-dev clang-format-14
+    build-essential cmake ninja-build pkg-config git ccache clang-14 libclang-rt-14-dev clang-format-14
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # program and toolkit libraries

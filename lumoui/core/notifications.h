@@ -11,6 +11,7 @@ constexpr UINT MN_RCLICK = 5;          // right button released (wparam = item)
 constexpr UINT MN_CHECKCHANGED = 7;    // check state changed
 constexpr UINT MN_POSCHANGED = 8;      // scroll or slider position (wparam = position)
 constexpr UINT MN_ITEMPRESSED = 9;     // an inner button pressed
+constexpr UINT MN_FRAMESELECTED = 24;  // a rubber band ended (the keys it met are checked)
 constexpr UINT MN_TEXTCHANGED = 26;    // edit text changed
 constexpr UINT MN_COLORCHANGED = 27;   // colour chosen (lparam = COLORREF)
 constexpr UINT MN_VALUECHANGED = 28;   // spin value changed

@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#include "core/core_test_support.h"
 #include "device/command_rig.h"
+#include "lighting/keyboard_ctrl_streaming.h"
 #include "lighting/lighting_engines.h"
 #include "lighting_doubles.h"
 
@@ -62,6 +64,37 @@ TEST_F(ColourStreamerTest, LitKeysGoToThePictureAndTheKeyboard) {
     EXPECT_EQ(state.FrameColour(109), RGB(3, 2, 7));
     EXPECT_EQ(state.FrameColour(40), RGB(1, 1, 1));  // the picture's own colour
     EXPECT_EQ(state.unknownReports, 0);
+}
+
+// The light page's picture control under the pass: the keys show the cells' colours, the pass
+// asks once for the keys that changed to be drawn again, and the frame carries what the
+// picture shows.
+TEST_F(ColourStreamerTest, TheKeyboardPictureControlShowsTheStreamedColours) {
+    coretest::RecordingOwner page;
+    LumoUI::KeyboardCtrl control(&page, 72, CRect(0, 0, 400, 100), 1);
+    const int codes[] = {4, 5, 6, 7, 9, 0x2C};
+    for (int i = 0; i < 6; ++i) {
+        control.AddKeyItem(L"", L"", codes[i], CRect(40 * i, 10, 40 * i + 36, 46), L"");
+    }
+    control.SetKeyboardCtrlMode(LumoUI::KBM_MUSIC);
+    page.updates.clear();
+    KeyboardCtrlStreaming picture(control);
+    CommandRig rig(kFirstFamilyType);
+    FirstFamilyCommands commands(rig.database, rig.manager);
+    EXPECT_TRUE(StreamGridColours(grid_, CellPattern, 0, picture, commands, kPositions).frameSent);
+    EXPECT_EQ(control.GetKeyColor(9), RGB(3, 2, 7));
+    EXPECT_EQ(control.GetKeyColor(0x2C), LumoUI::KeyboardCtrl::kNewKeyColor);
+    ASSERT_EQ(page.updates.size(), 1u);
+    EXPECT_EQ(page.updates[0].code, 0) << "the picture's image is kept, the keys drawn again";
+    CRect changed;
+    for (int i = 0; i < 5; ++i) {
+        CRect key = control.GetKeyRect(i);
+        key.InflateRect(LumoUI::KeyboardCtrl::kOutlineMargin, LumoUI::KeyboardCtrl::kOutlineMargin);
+        changed.UnionRect(changed, key);
+    }
+    EXPECT_EQ(page.updates[0].rect, changed) << "the space bar kept its colour";
+    EXPECT_EQ(rig.keyboard->State().FrameColour(40), LumoUI::KeyboardCtrl::kNewKeyColor);
+    EXPECT_EQ(rig.keyboard->State().FrameColour(109), RGB(3, 2, 7));
 }
 
 TEST_F(ColourStreamerTest, SendsOnlyWhenSomeKeyIsLit) {

@@ -7,21 +7,20 @@
 #include <map>
 #include <set>
 
+#include "lumoui/controls/key_func_control.h"
 #include "os/xkb_keyboard_layout.h"
 
 namespace {
 
 // The codes of the key function picker's buttons: its icon row, then a 104-key keyboard.
 const std::set<int>& PickerCodes() {
-    static const std::set<int> codes = {
-        249, 242, 240, 232, 238, 236, 237, 239, 233, 234, 235, 241, 246, 245, 243, 244, 248, 247,
-        41,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,  53,  30,
-        31,  32,  33,  34,  35,  36,  37,  38,  39,  45,  46,  42,  73,  74,  75,  83,  84,  85,
-        86,  43,  20,  26,  8,   21,  23,  28,  24,  12,  18,  19,  47,  48,  49,  76,  77,  78,
-        95,  96,  97,  87,  57,  4,   22,  7,   9,   10,  11,  13,  14,  15,  51,  52,  40,  92,
-        93,  94,  225, 29,  27,  6,   25,  5,   17,  16,  54,  55,  56,  229, 82,  89,  90,  91,
-        88,  224, 227, 226, 44,  230, 231, 101, 228, 80,  81,  79,  98,  99,
-    };
+    static const std::set<int> codes = [] {
+        std::set<int> all;
+        for (const LumoUI::KeyFuncButton& button : LumoUI::KeyFuncControl::Buttons()) {
+            all.insert(button.code);
+        }
+        return all;
+    }();
     return codes;
 }
 
