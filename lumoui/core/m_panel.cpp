@@ -16,7 +16,9 @@ int Offset(int content, int visible, const MScroll& bar) {
     if (content <= visible || maximum < 1) {
         return 0;
     }
-    return (content - visible) * bar.GetScrollCurrentPos() / maximum;
+    // In 64 bits: a long list's content height times its position passes 2^31.
+    return static_cast<int>(static_cast<long long>(content - visible) * bar.GetScrollCurrentPos() /
+                            maximum);
 }
 
 }  // namespace
