@@ -40,8 +40,8 @@ void Outline(Graphics& g, Color color, int x, int y, int w, int h) {
 
 CRecordList::CRecordList(MObject* parent, UINT id, CRect rect, int visible)
     : MPanel(parent, id, rect, visible),
-      format_(MakeStringFormat(StringFormatFlagsNoWrap, StringAlignmentCenter,
-                               StringAlignmentCenter)) {
+      format_(
+          MakeStringFormat(StringFormatFlagsNoWrap, StringAlignmentCenter, StringAlignmentCenter)) {
     hAlign_ = 1;
     textColor_ = Color(0xFFFFFFFF);
     dblClk_ = 0;  // a double click is one more press

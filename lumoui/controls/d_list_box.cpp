@@ -14,7 +14,7 @@ namespace LumoUI {
 namespace {
 
 constexpr int kEditFrames = 4;
-constexpr int kEditFrame = 1;     // the frame drawn behind a rename
+constexpr int kEditFrame = 1;  // the frame drawn behind a rename
 constexpr int kEditCorner = 6;
 constexpr int kEditFrameLeft = 47;
 constexpr int kEditFrameRightGap = 6;
@@ -31,8 +31,8 @@ std::unique_ptr<Image> LoadSkinImage(const wchar_t* relativePath) {
 
 DListBox::DListBox(MObject* parent, UINT id, CRect rect, int visible)
     : MPanel(parent, id, rect, visible),
-      format_(MakeStringFormat(StringFormatFlagsNoWrap, StringAlignmentNear,
-                               StringAlignmentCenter)) {
+      format_(
+          MakeStringFormat(StringFormatFlagsNoWrap, StringAlignmentNear, StringAlignmentCenter)) {
     textColor_ = Color(0xFFFFFFFF);
     dblClk_ = 0;  // a double click is one more press
 }

@@ -14,11 +14,11 @@ struct RecordItem {
     static constexpr int32_t kKeyDown = 2;
     static constexpr int32_t kKeyUp = 3;
 
-    CString text;        // key name, first column
-    int32_t type = 0;    // 2 key down, 3 key up; any other value shows an empty second column
-    int32_t code = 0;    // the event's key code, not shown
-    int32_t delay = 0;   // milliseconds, third column, editable in place
-    CRect rect;          // the row in the list's cache, refreshed when drawn; empty until then
+    CString text;       // key name, first column
+    int32_t type = 0;   // 2 key down, 3 key up; any other value shows an empty second column
+    int32_t code = 0;   // the event's key code, not shown
+    int32_t delay = 0;  // milliseconds, third column, editable in place
+    CRect rect;         // the row in the list's cache, refreshed when drawn; empty until then
 };
 
 }  // namespace LumoUI

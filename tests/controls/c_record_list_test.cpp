@@ -114,8 +114,8 @@ TEST_F(CRecordListTest, PressesAndRightClicksReportTheRowUnderThePointer) {
     display->Click(RowPoint(0), LumoUI::MouseButton::kRight);
     Pump();
     EXPECT_EQ(list->GetCurSel(), 0);
-    EXPECT_EQ(TakeNotes(),
-              (std::vector<std::pair<UINT, int>>{{MN_PRESSED, 1}, {MN_PRESSED, -1}, {MN_RCLICK, 0}}));
+    EXPECT_EQ(TakeNotes(), (std::vector<std::pair<UINT, int>>{
+                               {MN_PRESSED, 1}, {MN_PRESSED, -1}, {MN_RCLICK, 0}}));
 
     list->SetEnabled(0);
     display->Click(RowPoint(1));
@@ -139,12 +139,12 @@ TEST_F(CRecordListTest, DelaysAreEditedInPlace) {
         bool reported;
     } cases[] = {
         {L"250", VK_RETURN, 250, true},
-        {L"", VK_RETURN, CRecordList::kEmptyDelay, true},       // a cleared cell
-        {L"99999", VK_RETURN, CRecordList::kMaxDelay, true},     // clamped
-        {L"31000", VK_RETURN, CRecordList::kMaxDelay, false},    // the same value again
-        {L"7", VK_ESCAPE, CRecordList::kMaxDelay, false},        // cancelled
-        {L"4x2", VK_RETURN, 42, true},                            // digits only
-        {L"123456", VK_RETURN, 12345, true},                      // five digits at most
+        {L"", VK_RETURN, CRecordList::kEmptyDelay, true},      // a cleared cell
+        {L"99999", VK_RETURN, CRecordList::kMaxDelay, true},   // clamped
+        {L"31000", VK_RETURN, CRecordList::kMaxDelay, false},  // the same value again
+        {L"7", VK_ESCAPE, CRecordList::kMaxDelay, false},      // cancelled
+        {L"4x2", VK_RETURN, 42, true},                         // digits only
+        {L"123456", VK_RETURN, 12345, true},                   // five digits at most
     };
     for (const auto& c : cases) {
         EditDelay(1, c.typed, c.last);
@@ -172,14 +172,14 @@ TEST_F(CRecordListTest, AClickInTheEditedRowKeepsEditingAndAnotherRowCommits) {
     AddRows(3, 100);
     display->Click(DelayCell(0));
     Pump();
-    display->TypeText(L"5");  // 1005
+    display->TypeText(L"5");      // 1005
     display->Click(RowPoint(0));  // the same row's name
     Pump();
     EXPECT_EQ(list->GetEditItem(), 0);
     EXPECT_TRUE(list->GetEditor()->IsEditVisible());
     display->Click(DelayCell(0));  // its cell again: what was typed stays
     Pump();
-    display->TypeText(L"0");  // 10050
+    display->TypeText(L"0");       // 10050
     display->Click(DelayCell(2));  // another row's cell: the first edit is kept, a new one opens
     Pump();
     EXPECT_EQ(Delays(), (std::vector<int>{10050, 100, 100}));
