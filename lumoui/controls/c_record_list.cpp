@@ -445,14 +445,14 @@ void CRecordList::RenderCache(HDC& dc, const ListViewRange& view) {
         }
         const Color color = lit ? highlightText_ : textColor_;
         const float top = static_cast<float>(y);
-        g.DrawString(row.text, font, RectF(kNameLeft, top, kNameRight - kNameLeft, h), format_,
-                     color);
+        texts_.Draw(g, row.text, font, RectF(kNameLeft, 0, kNameRight - kNameLeft, h), format_,
+                    color, top);
         if (row.type == RecordItem::kKeyDown || row.type == RecordItem::kKeyUp) {
-            g.DrawString(row.type == RecordItem::kKeyDown ? kKeyDownText : kKeyUpText, font,
-                         RectF(kTypeLeft, top, kTypeRight - kTypeLeft, h), format_, color);
+            texts_.Draw(g, row.type == RecordItem::kKeyDown ? kKeyDownText : kKeyUpText, font,
+                        RectF(kTypeLeft, 0, kTypeRight - kTypeLeft, h), format_, color, top);
         }
-        g.DrawString(std::to_wstring(row.delay), font,
-                     RectF(kDelayLeft, top, kDelayRight - kDelayLeft, h), format_, color);
+        texts_.Draw(g, std::to_wstring(row.delay), font,
+                    RectF(kDelayLeft, 0, kDelayRight - kDelayLeft, h), format_, color, top);
     }
 }
 

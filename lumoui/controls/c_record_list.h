@@ -19,6 +19,7 @@
 #include "lumoui/controls/c_edit_window.h"
 #include "lumoui/controls/list_view_range.h"
 #include "lumoui/controls/record_item.h"
+#include "lumoui/controls/row_text_cache.h"
 #include "lumoui/core/m_image_list.h"
 #include "lumoui/core/m_panel.h"
 #include "lumoui/gfx/string_format.h"
@@ -126,6 +127,7 @@ private:
     MImageList* images_ = nullptr;
     CPoint mouse_{-1, -1};  // the last mouse point, in window pixels
     bool mouseInside_ = false;
+    RowTextCache texts_;
 };
 
 }  // namespace LumoUI

@@ -570,10 +570,10 @@ void DListBox::RenderCache(HDC& dc, const ListViewRange& view) {
             }
             continue;
         }
-        g.DrawString(row.text, font,
-                     RectF(static_cast<float>(kIconColumn), static_cast<float>(y),
-                           static_cast<float>(w - kIconColumn), static_cast<float>(rowHeight_)),
-                     format_, textColor_);
+        texts_.Draw(g, row.text, font,
+                    RectF(static_cast<float>(kIconColumn), 0, static_cast<float>(w - kIconColumn),
+                          static_cast<float>(rowHeight_)),
+                    format_, textColor_, static_cast<float>(y));
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "lumoui/controls/c_edit_window.h"
 #include "lumoui/controls/list_view_range.h"
+#include "lumoui/controls/row_text_cache.h"
 #include "lumoui/core/m_image_list.h"
 #include "lumoui/core/m_panel.h"
 #include "lumoui/gfx/image.h"
@@ -155,6 +156,7 @@ private:
     MImageList* images_ = nullptr;
     CPoint mouse_{-1, -1};
     bool mouseInside_ = false;
+    RowTextCache texts_;
 };
 
 }  // namespace LumoUI
