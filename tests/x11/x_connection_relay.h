@@ -149,6 +149,8 @@ private:
                 [[maybe_unused]] const ssize_t got = read(wake_, &count, sizeof count);
                 continue;
             }
+            // Pairs accepted below were not polled yet.
+            const size_t polled = pairs_.size();
             if (fds[1].revents != 0) {
                 const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
                 const int server = cut_ || client < 0 ? -1 : ConnectToServer();
@@ -160,7 +162,7 @@ private:
                     pairs_.emplace_back(client, server);
                 }
             }
-            for (size_t i = 0; i < pairs_.size(); ++i) {
+            for (size_t i = 0; i < polled; ++i) {
                 const auto [client, server] = pairs_[i];
                 const short fromClient = fds[2 + 2 * i].revents;
                 const short fromServer = fds[3 + 2 * i].revents;
