@@ -242,8 +242,10 @@ int CRecordList::RowAt(CPoint content) const {
 }
 
 CRect CRecordList::RowWindowRect(int index) const {
-    const int top = rect_.top + index * rowHeight_ - ViewRange().offset;
-    return CRect(rect_.left, top, rect_.left + ContentWidth(), top + rowHeight_);
+    // In the window: also moved by the scrolling of the containers the list lies in.
+    const CRect list = WindowRectOf(*this);
+    const int top = list.top + index * rowHeight_ - ViewRange().offset;
+    return CRect(list.left, top, list.left + ContentWidth(), top + rowHeight_);
 }
 
 // --- mouse ---
@@ -373,7 +375,7 @@ void CRecordList::OpenEditor(int row) {
     }
     const CRect place = RowWindowRect(row);
     const int top = place.top + (rowHeight_ - fontSize_) / 2 - 3;
-    const CRect cell(rect_.left + kDelayLeft, top, rect_.left + kDelayRight, top + fontSize_ + 3);
+    const CRect cell(place.left + kDelayLeft, top, place.left + kDelayRight, top + fontSize_ + 3);
     if (!editor_->ShowEdit(cell, std::to_wstring(delay))) {
         return;
     }
@@ -465,10 +467,8 @@ void CRecordList::DrawControl(HDC& dc, CRect) {
         copyOffset_ = view.copyOffset;
         RenderCache(dc, view);
     }
+    // The panel draws its scroll bar over the rows.
     dc.BitBlt(rect_.left, rect_.top, rect_.Width(), rect_.Height(), MemDC(), 0, copyOffset_);
-    if (!ContentFits()) {
-        MControlFont::DrawSubControls(dc, rect_);  // the scroll bar over the rows
-    }
 }
 
 LUMOUI_REGISTER_CONTROL(CRecordList)

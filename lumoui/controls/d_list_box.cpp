@@ -332,8 +332,10 @@ int DListBox::RowAt(CPoint content) const {
 }
 
 CRect DListBox::RowWindowRect(int index) const {
-    const int top = rect_.top + index * rowHeight_ - ViewRange().offset;
-    return CRect(rect_.left, top, rect_.left + ContentWidth(), top + rowHeight_);
+    // In the window: also moved by the scrolling of the containers the list lies in.
+    const CRect list = WindowRectOf(*this);
+    const int top = list.top + index * rowHeight_ - ViewRange().offset;
+    return CRect(list.left, top, list.left + ContentWidth(), top + rowHeight_);
 }
 
 CRect DListBox::EditorRect(int index) const {
@@ -537,7 +539,12 @@ void DListBox::RenderCache(HDC& dc, const ListViewRange& view) {
     g.SetTextRenderingHint(renderingHint_);
     const Font font = ControlTextFont(*this);
     const int w = ContentWidth();
-    const CRect editor = edited_ >= 0 ? EditorRect(edited_) : CRect();
+    // Where the editor window lies in its row.
+    CRect editor = edited_ >= 0 ? EditorRect(edited_) : CRect();
+    if (edited_ >= 0) {
+        const int rowTop = RowWindowRect(edited_).top;
+        editor.OffsetRect(0, -rowTop);
+    }
     for (int u = view.first; u <= view.last; ++u) {
         Row& row = rows_[static_cast<size_t>(u)];
         const int y = (u - view.first) * rowHeight_;
@@ -559,9 +566,8 @@ void DListBox::RenderCache(HDC& dc, const ListViewRange& view) {
         if (renaming) {
             // The frame behind the editor window, a little larger than it.
             if (editImage_ != nullptr && editFrame_.cx > 0) {
-                const int top = std::max(y, editor.top - rect_.top + view.copyOffset - 3);
-                const int bottom =
-                    std::min(y + rowHeight_, editor.bottom - rect_.top + view.copyOffset + 3);
+                const int top = std::max(y, y + editor.top - 3);
+                const int bottom = std::min(y + rowHeight_, y + editor.bottom + 3);
                 const CRect source(kEditFrame * editFrame_.cx, 0, (kEditFrame + 1) * editFrame_.cx,
                                    editFrame_.cy);
                 DrawNineGrid(g, editImage_.get(),
@@ -586,10 +592,8 @@ void DListBox::DrawControl(HDC& dc, CRect) {
         copyOffset_ = view.copyOffset;
         RenderCache(dc, view);
     }
+    // The panel draws its scroll bar over the rows.
     dc.BitBlt(rect_.left, rect_.top, rect_.Width(), rect_.Height(), MemDC(), 0, copyOffset_);
-    if (!ContentFits()) {
-        MControlFont::DrawSubControls(dc, rect_);  // the scroll bar over the rows
-    }
 }
 
 LUMOUI_REGISTER_CONTROL(DListBox)

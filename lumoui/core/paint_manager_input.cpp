@@ -241,7 +241,16 @@ void PaintManager::OnMouseMove(UINT flags, CPoint pt) {
     hover_ = found;
 }
 
+void PaintManager::FindHoverForPress(UINT flags, CPoint pt) {
+    if (hover_ == nullptr) {
+        // No move told where the pointer is since the window lost the activation (or since it
+        // was made): a press where it rests finds the control under it all the same.
+        OnMouseMove(flags, pt);
+    }
+}
+
 void PaintManager::OnButtonDown(UINT flags, CPoint pt, bool left) {
+    FindHoverForPress(flags, pt);
     // A focus control inside the pressed one keeps the focus until the press reaches its
     // target: pressing a list of a page again leaves the list's in-place editor open.
     const bool focusInside = IsWithin(focus_, hover_);
@@ -293,6 +302,7 @@ void PaintManager::OnButtonUp(UINT flags, CPoint pt, bool left) {
 }
 
 void PaintManager::OnButtonDblClk(UINT flags, CPoint pt, bool left) {
+    FindHoverForPress(flags, pt);
     RouteToHover(flags, pt, left ? &MControl::OnLButtonDblClk : &MControl::OnRButtonDblClk);
     // The second press of a double click holds the button as the first did: the control
     // keeps the moves and gets the release, wherever it happens.

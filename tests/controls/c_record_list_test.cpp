@@ -329,6 +329,29 @@ TEST_F(CRecordListTest, TheWheelAndEnsureVisibleScrollToARow) {
     EXPECT_EQ(list->GetCurSel(), 20);
 }
 
+TEST_F(CRecordListTest, APressOnTheBarsTrackPagesAndThePositionReachesTheParent) {
+    AddRows(50);
+    LumoUI::MScroll* bar = list->GetScrollVertical();
+    bar->SetScrollCurrentPos(0);
+    list->UpdateControl(1, 0);
+    Pump();
+    dlg.notes.clear();
+    display->Click(Screen(kListRect.right - 3, kListRect.bottom - 5));
+    Pump();
+    EXPECT_GT(bar->GetScrollCurrentPos(), 0);
+    bool passedOn = false;
+    for (const auto& n : dlg.notes) {
+        passedOn = passedOn || (n.id == 1 && n.code == MN_POSCHANGED &&
+                                static_cast<int>(n.wparam) == bar->GetScrollCurrentPos());
+    }
+    EXPECT_TRUE(passedOn);
+    EXPECT_EQ(list->GetCurSel(), -1) << "a press on the bar selects no row";
+    // The rows now in view answer the pointer.
+    display->Click(RowPoint(0));
+    Pump();
+    EXPECT_EQ(list->GetCurSel(), (kRow / 2 + list->GetScrollOffsetY()) / kRow);
+}
+
 TEST_F(CRecordListTest, OnlyTheRowsInViewAreLaidOut) {
     AddRows(2000);
     const auto items = list->GetRecordItems();
