@@ -32,6 +32,21 @@ void TellPositionChange(const MControl::ControlList& controls) {
     }
 }
 
+// Whether `control` is `outer` or lies in its subtree.
+bool IsWithin(const MControl* control, const MControl* outer) {
+    if (control == nullptr || outer == nullptr) {
+        return false;
+    }
+    for (const MObject* at = control; at != nullptr;) {
+        if (at == outer) {
+            return true;
+        }
+        const auto* child = dynamic_cast<const MControl*>(at);
+        at = child != nullptr ? child->GetParantObject() : nullptr;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<LRESULT> PaintManager::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -236,7 +251,10 @@ void PaintManager::FindHoverForPress(UINT flags, CPoint pt) {
 
 void PaintManager::OnButtonDown(UINT flags, CPoint pt, bool left) {
     FindHoverForPress(flags, pt);
-    if (focus_ != hover_ && focus_ != nullptr) {
+    // A focus control inside the pressed one keeps the focus until the press reaches its
+    // target: pressing a list of a page again leaves the list's in-place editor open.
+    const bool focusInside = IsWithin(focus_, hover_);
+    if (!focusInside && focus_ != nullptr) {
         MControl* old = focus_;
         focus_ = nullptr;
         old->SetControlFocus(0);
@@ -248,7 +266,9 @@ void PaintManager::OnButtonDown(UINT flags, CPoint pt, bool left) {
             dragArmed_ = true;
         }
         buttonHeld_ = true;
-        SetFocusControl(hover);
+        if (!focusInside) {
+            SetFocusControl(hover);
+        }
         if (left) {
             hover->OnLButtonDown(flags, pt);
         } else {
