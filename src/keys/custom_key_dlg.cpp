@@ -5,6 +5,7 @@
 #include "lumoui/controls/c_check_button.h"
 #include "lumoui/controls/c_image_button.h"
 #include "lumoui/controls/m_button.h"
+#include "lumoui/controls/m_combo_box.h"
 #include "lumoui/controls/m_text.h"
 #include "lumoui/core/c_area.h"
 #include "lumoui/core/notifications.h"
@@ -18,6 +19,10 @@ constexpr ARGB kWhite = 0xFFFFFFFF;
 
 int TitleText(int mode) {
     return mode == kMacroCategory ? 206 : 209;
+}
+
+int Category(int mode) {
+    return mode == kMacroCategory ? kMacroCategory : kWindowsFunctionCategory;
 }
 
 }  // namespace
@@ -60,9 +65,20 @@ void CustomKeyDlg::InitUI(CRect client) {
         label->SetTextColor(kWhite);
         label->SetAlignment(0, 4);
     }
-    // The category and function lists, the hidden key field, modifier boxes and browser.
-    CreateControl(L"MComboBox", kCategoryListId, CRect(), L"", 1, 1);
-    CreateControl(L"MComboBox", kFunctionListId, CRect(), L"", 0, 1);
+    // The category list holds exactly the mode's category; the function list is filled for it.
+    if (auto* category = static_cast<LumoUI::MComboBox*>(
+            CreateControl(L"MComboBox", kCategoryListId, CRect(), L"", 1, 1))) {
+        category->SetImage(L"img_combobox.png", 4);
+        category->SetTextColor(kWhite);
+        category->AddItem(texts.GetText(TitleText(mode_)).c_str(), Category(mode_));
+        category->SetCurSel(0);
+    }
+    if (auto* functions = static_cast<LumoUI::MComboBox*>(
+            CreateControl(L"MComboBox", kFunctionListId, CRect(), L"", 0, 1))) {
+        functions->SetImage(L"img_combobox.png", 4);
+        functions->SetTextColor(kWhite);
+    }
+    // The hidden key field, modifier boxes and browser.
     CreateControl(L"MEdit", kKeyFieldId, CRect(), L"", 0, 1);
     const wchar_t* modifiers[] = {L"Shift", L"Ctrl", L"Win", L"Alt"};
     for (UINT i = 0; i < 4; ++i) {
@@ -122,33 +138,61 @@ int CustomKeyDlg::OnInitDialog() {
 }
 
 void CustomKeyDlg::FillFunctionList() {
-    // The category list holds exactly the mode's category.
-    const int category = mode_ == kMacroCategory ? kMacroCategory : kWindowsFunctionCategory;
     for (const UINT hidden :
          {kKeyFieldId, kShiftId, kShiftId + 1, kShiftId + 2, kShiftId + 3, kBrowseId}) {
         if (LumoUI::MControl* control = GetControl(hidden)) {
             control->SetVisible(0);
         }
     }
-    if (LumoUI::MControl* list = GetControl(kFunctionListId)) {
-        list->SetVisible(1);
-    }
-    choices_ = FunctionChoices(category, database_);
+    choices_ = FunctionChoices(CurrentCategory(), database_);
     selected_ = choices_.empty() ? -1 : 0;
+    if (LumoUI::MComboBox* list = FunctionList()) {
+        list->SetVisible(1);
+        list->DelAllItems();
+        for (const FunctionChoice& choice : choices_) {
+            list->AddItem(choice.text.c_str(), choice.data);
+        }
+        list->SetCurSel(selected_);
+    }
+}
+
+int CustomKeyDlg::CurrentCategory() {
+    auto* category = dynamic_cast<LumoUI::MComboBox*>(GetControl(kCategoryListId));
+    return category != nullptr && category->GetCurSel() >= 0
+               ? static_cast<int>(category->GetCurData())
+               : Category(mode_);
+}
+
+LumoUI::MComboBox* CustomKeyDlg::FunctionList() {
+    return dynamic_cast<LumoUI::MComboBox*>(GetControl(kFunctionListId));
+}
+
+int CustomKeyDlg::SelectedChoice() {
+    LumoUI::MComboBox* list = FunctionList();
+    return list != nullptr ? list->GetCurSel() : selected_;
 }
 
 void CustomKeyDlg::SelectChoice(int index) {
-    if (index >= 0 && index < static_cast<int>(choices_.size())) {
-        selected_ = index;
+    if (index < 0 || index >= static_cast<int>(choices_.size())) {
+        return;
+    }
+    selected_ = index;
+    if (LumoUI::MComboBox* list = FunctionList()) {
+        list->SetCurSel(index);
     }
 }
 
 void CustomKeyDlg::ApplyCustomKey() {
-    const int category = mode_ == kMacroCategory ? kMacroCategory : kWindowsFunctionCategory;
-    // No entry counts as a macro without actions (item data 0).
-    const FunctionChoice choice =
-        selected_ >= 0 ? choices_[static_cast<size_t>(selected_)] : FunctionChoice{};
-    if (::ApplyCustomKey(database_, keyCode_, profile_, category, choice) ==
+    // No entry counts as a macro without actions (item data 0). The entry is what the list
+    // shows: its text and its data.
+    FunctionChoice choice;
+    const int selected = SelectedChoice();
+    if (LumoUI::MComboBox* list = FunctionList(); list != nullptr && selected >= 0) {
+        choice = {list->GetItemText(selected), static_cast<int>(list->GetItemData(selected))};
+    } else if (selected >= 0 && selected < static_cast<int>(choices_.size())) {
+        choice = choices_[static_cast<size_t>(selected)];
+    }
+    if (::ApplyCustomKey(database_, keyCode_, profile_, CurrentCategory(), choice) ==
         CustomKeyResult::kMacroWithoutActions) {
         const LanguageTexts& texts = LanguageTexts::Instance();
         ShowMessageBox(texts.GetText(293), GetSafeHwnd(), texts.GetText(206), kMessageBoxOk);

@@ -2,10 +2,6 @@
 // or a Windows function (mode 7). The category list holds the one category of the mode, the
 // function list its entries; the key field, the modifier boxes and the program browser stay
 // hidden in both modes.
-//
-// The two lists are combo boxes. Until the toolkit has them the dialog keeps the entries and
-// the chosen one itself (Choices, SelectChoice), which is also what the combo boxes will show
-// and report.
 #pragma once
 
 #include <vector>
@@ -13,6 +9,10 @@
 #include "keys/custom_key_choices.h"
 #include "lumoui/core/m_dialog.h"
 #include "storage/device_database.h"
+
+namespace LumoUI {
+class MComboBox;
+}
 
 class CustomKeyDlg : public LumoUI::MDialog {
 public:
@@ -40,14 +40,19 @@ public:
 
     // The function list for the category: emptied and filled, its first entry chosen.
     void FillFunctionList();
+    // The entries of the function list, and the one chosen there (-1: none).
     const std::vector<FunctionChoice>& Choices() const { return choices_; }
-    int SelectedChoice() const { return selected_; }
+    int SelectedChoice();
     void SelectChoice(int index);
     // The apply button: stores the chosen entry and closes with 1, or refuses a macro without
     // actions with a message and stays open.
     void ApplyCustomKey();
 
 private:
+    // The category list's choice (the assignment type stored).
+    int CurrentCategory();
+    LumoUI::MComboBox* FunctionList();
+
     int keyCode_;
     int profile_;
     int mode_;

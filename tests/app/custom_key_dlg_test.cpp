@@ -2,6 +2,7 @@
 // stores.
 #include "keys/custom_key_dlg.h"
 #include "app/main_window_fixture.h"
+#include "lumoui/controls/m_combo_box.h"
 #include "storage/macro_record.h"
 
 namespace mainwindow {
@@ -102,17 +103,28 @@ TEST_F(CustomKeyDlgTest, EachModeShowsItsTitleAndOnlyTheFunctionList) {
         EXPECT_EQ(text(CustomKeyDlg::kCategoryLabelId), Language(204));
         for (UINT id = CustomKeyDlg::kTitleBandId; id <= CustomKeyDlg::kApplyId; ++id) {
             LumoUI::MControl* control = dialog.GetControl(id);
-            // The two lists are combo boxes, which the toolkit may not offer yet.
-            const bool list =
-                id == CustomKeyDlg::kCategoryListId || id == CustomKeyDlg::kFunctionListId;
-            if (list && control == nullptr) {
-                continue;
-            }
             ASSERT_NE(control, nullptr) << id;
             const bool hidden = id >= CustomKeyDlg::kKeyFieldId && id <= CustomKeyDlg::kBrowseId;
             EXPECT_EQ(control->IsVisible() == 0, hidden) << id;
         }
         EXPECT_EQ(dialog.GetControl(CustomKeyDlg::kApplyId)->GetRect(), CRect(490, 310, 610, 348));
+        // The category list holds the mode's one category; the function list its entries, the
+        // first one chosen.
+        auto* category =
+            dynamic_cast<LumoUI::MComboBox*>(dialog.GetControl(CustomKeyDlg::kCategoryListId));
+        ASSERT_NE(category, nullptr);
+        ASSERT_EQ(category->GetCount(), 1);
+        EXPECT_EQ(category->GetItemText(0), Language(title));
+        EXPECT_EQ(category->GetCurData(), mode);
+        auto* functions =
+            dynamic_cast<LumoUI::MComboBox*>(dialog.GetControl(CustomKeyDlg::kFunctionListId));
+        ASSERT_NE(functions, nullptr);
+        ASSERT_EQ(functions->GetCount(), static_cast<int>(dialog.Choices().size()));
+        EXPECT_EQ(functions->GetCurSel(), dialog.Choices().empty() ? -1 : 0);
+        for (int i = 0; i < functions->GetCount(); ++i) {
+            EXPECT_EQ(functions->GetItemText(i), dialog.Choices()[static_cast<size_t>(i)].text);
+            EXPECT_EQ(functions->GetItemData(i), dialog.Choices()[static_cast<size_t>(i)].data);
+        }
         dialog.DestroyWindow();
     }
 }
