@@ -189,6 +189,16 @@ void KeyboardDlg::QueueCommand(int command) {
     queue_.Append(command);
 }
 
+bool KeyboardDlg::QueueCommandUnlessWaiting(int command) {
+    return queue_.AppendUnlessWaiting(command);
+}
+
+void KeyboardDlg::SendLightEffectSlot(const LightModeRecord& record, int slotSelection) {
+    if (IsFirstFamily() && devicePresent_ && catalogueConnected_ && HasAddressedDevice()) {
+        firstFamily_.SetLightEffectSlot(record, slotSelection);
+    }
+}
+
 bool KeyboardDlg::SwitchProfile(int profile) {
     CString name;
     if (profile <= 0 || !database_.GetProfileName(profile, name)) {
@@ -200,7 +210,19 @@ bool KeyboardDlg::SwitchProfile(int profile) {
         page->OnProfileChanged(profile);
     }
     QueueCommand(CMD_WRITE_KEYS);
+    QueueWholeLight(profile);
+    ApplySoftwareKeys();
+    return true;
+}
+
+void KeyboardDlg::QueueWholeLight(int profile) {
+    // The keyboard may show another mode: the first family gets the mode, then its
+    // parameters; the second family's one write carries both.
+    parameterWrite_ = false;
     QueueCommand(CMD_WRITE_LIGHT);
+    if (IsFirstFamily()) {
+        QueueCommand(CMD_WRITE_LIGHT);
+    }
     const int mode =
         currentLightMode_ != 0 ? currentLightMode_.load() : database_.GetActiveLightMode(profile);
     LightModeRecord record;
@@ -208,8 +230,6 @@ bool KeyboardDlg::SwitchProfile(int profile) {
         (record.config_func & 0x100) != 0) {
         QueueCommand(CMD_WRITE_KEY_COLOURS);
     }
-    ApplySoftwareKeys();
-    return true;
 }
 
 bool KeyboardDlg::ApplySoftwareKeys() {

@@ -150,6 +150,10 @@ public:
     void AddPage(std::unique_ptr<MainWindowPage> page);
     // Appends a worker command (any thread).
     void QueueCommand(int command);
+    // Appends unless the same command waits unstarted (a running one does not count): a change
+    // made while a write waits is sent by it, one made while it runs by the next. True when
+    // appended.
+    bool QueueCommandUnlessWaiting(int command);
     bool IsQueueEmpty() const { return queue_.IsEmpty(); }
     std::vector<int> QueuedCommands() const { return queue_.Snapshot(); }
 
@@ -172,6 +176,8 @@ public:
     int CurrentLightMode() const { return currentLightMode_.load(); }
     int CurrentLightConfig() const { return lightConfig_.load(); }
     void SetSlotSelection(int selection) { slotSelection_ = selection; }
+    // Tells a first-family keyboard at once which stored per-key colour set to show.
+    void SendLightEffectSlot(const LightModeRecord& record, int slotSelection);
     std::atomic<bool>& ParameterWriteFlag() { return parameterWrite_; }
     // The key page changed one key of a second-family keyboard: the next key write updates
     // only its slots.
@@ -227,6 +233,10 @@ public:
     void ExitFromAnyThread();
 
 private:
+    // Queues what makes the keyboard show the profile's light: mode, parameters and, for a
+    // per-key mode, the key colours.
+    void QueueWholeLight(int profile);
+
     // --- init (keyboard_dlg.cpp) ---
     void StartServices();
     void StartTray();

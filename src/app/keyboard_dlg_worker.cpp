@@ -7,7 +7,6 @@
 namespace {
 
 constexpr auto kPauseAfterWrite = std::chrono::milliseconds(100);
-constexpr int kPerKeyColours = 0x100;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void KeyboardDlg::ThreadStep() {
         return;
     }
     int command = 0;
-    if (queue_.Front(command)) {
+    if (queue_.Begin(command)) {
         RunCommand(command);
     } else if (ShouldStream()) {
         StreamStep();
@@ -192,13 +191,7 @@ void KeyboardDlg::WriteAll() {
         QueueCommand(CMD_WRITE_KEYS);
     }
     if ((mask & kLightPageBit) != 0) {
-        QueueCommand(CMD_WRITE_LIGHT);
-        const int mode = database_.GetActiveLightMode(profile);
-        LightModeRecord record;
-        if (mode != 0 && database_.GetLightMode(profile, mode, record) &&
-            (record.config_func & kPerKeyColours) != 0) {
-            QueueCommand(CMD_WRITE_KEY_COLOURS);
-        }
+        QueueWholeLight(profile);
     }
     if ((mask & kKeyPageBit) != 0) {
         ApplySoftwareKeys();

@@ -30,6 +30,28 @@ void WorkerQueue::AppendOnce(int command) {
     Append(command);
 }
 
+bool WorkerQueue::AppendUnlessWaiting(int command) {
+    {
+        const std::lock_guard guard(lock_);
+        const auto waiting = commands_.begin() + (frontStarted_ && !commands_.empty() ? 1 : 0);
+        if (std::find(waiting, commands_.end(), command) != commands_.end()) {
+            return false;
+        }
+    }
+    Append(command);
+    return true;
+}
+
+bool WorkerQueue::Begin(int& command) {
+    const std::lock_guard guard(lock_);
+    if (commands_.empty()) {
+        return false;
+    }
+    command = commands_.front();
+    frontStarted_ = true;
+    return true;
+}
+
 bool WorkerQueue::Front(int& command) const {
     const std::lock_guard guard(lock_);
     if (commands_.empty()) {
@@ -45,6 +67,7 @@ bool WorkerQueue::PopFront() {
         return false;
     }
     commands_.pop_front();
+    frontStarted_ = false;
     return true;
 }
 
@@ -71,4 +94,5 @@ std::vector<int> WorkerQueue::Snapshot() const {
 void WorkerQueue::Clear() {
     const std::lock_guard guard(lock_);
     commands_.clear();
+    frontStarted_ = false;
 }

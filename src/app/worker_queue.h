@@ -16,8 +16,14 @@ public:
     // Appends unless the same command already waits behind the first one (which may be
     // running): two refreshes in a row write the keyboard once.
     void AppendOnce(int command);
+    // Appends unless the same command waits in the queue and has not started yet (the first
+    // one may be running): changes made meanwhile are all sent by the waiting one. True when
+    // it was appended.
+    bool AppendUnlessWaiting(int command);
     // The first command, kept in the queue while it runs; false when the queue is empty.
     bool Front(int& command) const;
+    // Front for the worker: the first command counts as started from now until PopFront.
+    bool Begin(int& command);
     // Removes the first command; false when the queue was empty.
     bool PopFront();
     bool IsEmpty() const;
@@ -30,5 +36,6 @@ public:
 private:
     mutable std::mutex lock_;
     std::deque<int> commands_;
+    bool frontStarted_ = false;
     std::function<void()> wake_;
 };

@@ -103,6 +103,8 @@ void LightPage::Build(KeyboardDlg& window) {
     BuildColours(*layout);
     BuildMusic(*layout);
     BuildAreas(*layout);
+    FillSlotList();
+    FillMusicLists();
     ApplyTexts();
     ApplyLayout(*window.Layouts().Model());
     texts_ = LanguageTexts::Instance().SubscribeApplyLanguage([this] { ApplyTexts(); });
@@ -351,6 +353,12 @@ void LightPage::ShowFeatures(int configFunc, bool secondFamily) {
 
 void LightPage::ApplyTexts() {
     controls_.ApplyTexts();
+    if (window_ != nullptr && window_->GetSafeHwnd() != nullptr) {
+        // The lists show texts of the language too.
+        FillSlotList();
+        FillMusicLists();
+        FillModeList();
+    }
 }
 
 void LightPage::ApplyLayout(const KeyModel& model) {
@@ -372,5 +380,8 @@ void LightPage::ApplyLayout(const KeyModel& model) {
             features = entry.attribute;
         }
     }
-    ShowFeatures(features, model.deviceType >= 200 && model.deviceType <= 299);
+    ShowFeatures(features, LightFamilyOf(model.deviceType) == LightFamily::Second);
+    if (window_ != nullptr && window_->GetSafeHwnd() != nullptr) {
+        FillModeList();
+    }
 }

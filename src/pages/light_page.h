@@ -4,12 +4,14 @@
 // page's logic.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/main_window_page.h"
 #include "keys/key_layout_switch.h"
 #include "keys/keyboard_ctrl_target.h"
 #include "lighting/keyboard_ctrl_streaming.h"
+#include "lighting/light_mode_rules.h"
 #include "pages/language_texts.h"
 #include "pages/page_controls.h"
 
@@ -34,6 +36,12 @@ public:
     static constexpr UINT kPictureId = 72;
     static constexpr UINT kBrightnessSliderId = 75;
     static constexpr UINT kSpeedSliderId = 77;
+    static constexpr UINT kSlotListId = 101;
+    static constexpr UINT kColourButtonId = 103;
+    static constexpr UINT kColourfulBoxId = 104;
+    static constexpr UINT kColourWheelId = 107;
+    static constexpr UINT kFirstChannelSliderId = 111;
+    static constexpr UINT kFirstChannelFieldId = 114;
 
     ~LightPage() override;
 
@@ -47,6 +55,43 @@ public:
 
     const PageControls& Controls() const { return controls_; }
 
+    // --- MainWindowPage ---
+    bool OnControlMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) override;
+    void Refresh(int pageMask) override;
+    void AfterFactoryReset() override;
+    void OnProfileChanged(int profile) override;
+    void OnTabChanged(int tabItem) override;
+
+    // --- the light modes (light_page_modes.cpp) ---
+    // Creates the profile's rows when it has none, lists its modes and shows the active one.
+    void FillModeList();
+    // Shows the mode selected in the list: its parameters, features and picture.
+    void ShowMode();
+    // The user chose the selected mode: shown, then sent (see the .cpp for what each sends).
+    void SelectMode();
+    void SetBrightness(int position, bool released);
+    void SetSpeed(int position, bool released);
+    void SetDirection(UINT buttonId);
+    void SetColourIndex(int index);
+    void SetColourful(bool checked, bool keepColour);
+    void SetAreaColour(UINT buttonId);
+    int CurrentMode() const { return currentMode_; }
+    int CurrentConfig() const { return configFunc_; }
+
+    // --- colours and per-key colouring (light_page_colours.cpp) ---
+    void PickColour(COLORREF colour);
+    void PickColourFromSliders();
+    void PickColourFromFields(UINT fieldId);
+    // Stores every key's colour of the picture as the first slot's and sends them.
+    void StoreKeyColours();
+    // Paints the keys a rubber band met with the paint colour, then stores and sends once.
+    void PaintBandedKeys();
+    void LoadSlotColours(int slot);
+    void SelectSlot();
+
+    // --- music (light_page_music.cpp) ---
+    void LoadMusicLayer();
+
 private:
     void BuildParameters(LumoUI::MPanel& layout);
     void BuildColours(LumoUI::MPanel& layout);
@@ -54,6 +99,26 @@ private:
     void BuildAreas(LumoUI::MPanel& layout);
     void ApplyTexts();
     void ApplyLayout(const KeyModel& model);
+
+    LightFamily Family() const;
+    // Reads the current mode's record, lets `change` change it and writes it back; false (and
+    // nothing changed) without the record.
+    bool ChangeRecord(const std::function<void(LightModeRecord&)>& change);
+    // Queues the light write unless one waits unstarted already; the wait dialog when asked
+    // and something was queued.
+    void QueueLightWrite(bool withWaitDialog);
+    void ShowDirections(const LightModeRecord& record);
+    void ShowRgb(COLORREF colour);
+    void ShowAreas(const LightModeRecord& record);
+    void FillSlotList();
+    void FillMusicLists();
+    bool OnMusicMessage(UINT id, UINT code, UINT wparam);
+    LumoUI::KeyboardCtrl* Picture() const;
+
+    int currentMode_ = 0;
+    int configFunc_ = 0;
+    // Programmatic changes of the colour fields, which notify like typing.
+    bool settingFields_ = false;
 
     KeyboardDlg* window_ = nullptr;
     PageControls controls_;

@@ -24,7 +24,8 @@ std::uint8_t EffectBrightness(const LightModeRecord& record) {
 }
 
 std::uint8_t EffectSpeed(const LightModeRecord& record) {
-    return LessOne((record.colorindex << 4) | record.speed);
+    // The speed step is the low nibble; the six colour areas keep two colours above it.
+    return LessOne((record.colorindex << 4) | (record.speed & 0x0F));
 }
 
 PayloadBytes WirelessPayload() {
