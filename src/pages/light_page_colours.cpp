@@ -81,21 +81,31 @@ void LightPage::PickColourFromSliders() {
 
 void LightPage::PickColourFromFields(UINT fieldId) {
     COLORREF colour = 0;
+    COLORREF shown = 0;
+    bool rewrite = false;
     for (int channel = 0; channel < 3; ++channel) {
         const UINT id = kFirstChannelFieldId + static_cast<UINT>(channel);
         auto* field = controls_.Get<LumoUI::MEdit>(id);
         auto* slider =
             controls_.Get<LumoUI::MSlider>(kFirstChannelSliderId + static_cast<UINT>(channel));
-        int value = slider != nullptr ? slider->GetProgress() : 0;
+        const int current = slider != nullptr ? std::clamp(slider->GetProgress(), 0, 255) : 0;
+        int value = current;
         if (field != nullptr) {
             const CString text = id == fieldId ? field->GetEditText() : field->GetTitleEx();
             if (const std::optional<int> typed = ColourChannelOf(text)) {
                 value = *typed;
+                rewrite = rewrite || text != std::to_wstring(value);
             }
         }
-        colour |= static_cast<COLORREF>(std::clamp(value, 0, 255)) << (8 * channel);
+        colour |= static_cast<COLORREF>(value) << (8 * channel);
+        shown |= static_cast<COLORREF>(current) << (8 * channel);
     }
-    PickColour(colour);
+    if (colour != shown) {
+        PickColour(colour);
+    } else if (rewrite) {
+        // Out of range, or written otherwise: the field shows the value in use.
+        ShowRgb(colour);
+    }
 }
 
 void LightPage::StoreKeyColours() {

@@ -33,7 +33,7 @@ void SetSlider(LumoUI::MSlider* slider, int position) {
 }  // namespace
 
 LightFamily LightPage::Family() const {
-    return LightFamilyOf(window_ != nullptr ? window_->DeviceType() : 0);
+    return LightFamilyOf(window_ != nullptr ? window_->Layouts().Model()->deviceType : 0);
 }
 
 LumoUI::KeyboardCtrl* LightPage::Picture() const {
