@@ -33,6 +33,8 @@ TEST(SecondFamilyLightTest, CableEffectReport) {
         {Record(4, 3, 2, 0x103), 2, {7, 0xFF, 0xFF, 2, 3, 0x22, 2, 2}},
         // 0 stays 0 instead of becoming 0xFF.
         {Record(0, 0, 0, 0x100), 1, {7, 0xFF, 0xFF, 2, 0, 0, 1, 2}},
+        // The colour areas kept above the speed step do not reach the speed byte.
+        {Record(4, 0x563, 2, 0x803), 0, {7, 0xFF, 0xFF, 2, 3, 0x22, 0, 2}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Bytes(LightEffectReport(c.record, c.slot), 0, 8), c.report);
