@@ -40,6 +40,7 @@
 #include "device/sim/simulated_keyboard_identity.h"
 #include "keys/custom_key_choices.h"
 #include "keys/custom_key_dlg.h"
+#include "lumoui/controls/d_list_box.h"
 #include "lumoui/core/manager.h"
 #include "lumoui/core/module_resources.h"
 #include "lumoui/win/headless/headless_backend.h"
@@ -195,12 +196,17 @@ private:
 
     void ShowLightModes(const std::string& keyboard) {
         window_->SelectTab(3);
-        const std::shared_ptr<const KeyModel> model = window_->Layouts().Model();
-        const bool secondFamily = model->deviceType >= 200 && model->deviceType <= 299;
-        for (const LightModeEntry& mode : model->light.modes) {
-            lightPage_->ShowFeatures(mode.attribute, secondFamily);
+        Settle();
+        // Each mode of the page's own list, shown as choosing it shows it.
+        auto* list = dynamic_cast<LumoUI::DListBox*>(window_->GetControl(LightPage::kModeListId));
+        if (list == nullptr) {
+            return;
+        }
+        for (int item = 0; item < list->GetItemCount(); ++item) {
+            list->SetCurSel(item);
+            lightPage_->ShowMode();
             Settle();
-            Save("page-lighting-" + keyboard + "-mode" + std::to_string(mode.mode),
+            Save("page-lighting-" + keyboard + "-mode" + std::to_string(list->GetItemData(item)),
                  CaptureWindow());
         }
     }
