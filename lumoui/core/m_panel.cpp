@@ -41,16 +41,15 @@ LRESULT MPanel::OnControlUpdate(CRect rect, int code, MControl* control) {
     while (own != nullptr && own->GetParantObject() != this) {
         own = dynamic_cast<MControl*>(own->GetParantObject());
     }
-    {
-        ListLock lock = LockControls();
-        const ControlList& children = GetControls();
-        bool later = false;
-        for (const auto& child : children) {
-            if (later && child->IsVisible() && RectsOverlap(child->GetRect(), rect)) {
-                child->SetUpdate(0, back);
-            }
-            later = later || child.get() == own;
+    // Requests reach here on the window's thread only (RequestUpdate queues the others), and
+    // only that thread changes the children: they are read without the lock, which a caller
+    // below this panel may hold while the request climbs (see MControl::LockControls).
+    bool later = false;
+    for (const auto& child : GetControls()) {
+        if (later && child->IsVisible() && RectsOverlap(child->GetRect(), rect)) {
+            child->SetUpdate(0, back);
         }
+        later = later || child.get() == own;
     }
     UpdateControl(0, 0);
     return 0;
