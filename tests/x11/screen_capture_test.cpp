@@ -12,6 +12,7 @@
 // Xlib's macros would break the test framework's headers: they come last.
 #include <X11/Xlib.h>
 
+#include "x11/x_connection_relay.h"
 #include "x11/xvfb_server.h"
 
 namespace {
@@ -97,16 +98,23 @@ TEST(ScreenCaptureNoServerTest, NoDisplayMeansNoSamples) {
 }
 
 TEST(ScreenCaptureLostServerTest, ALostServerFailsTheSampleAndIsTriedAgain) {
-    auto server = std::make_unique<x11test::XvfbServer>("320x200x24");
-    if (!server->Running()) {
+    x11test::XvfbServer server("320x200x24");
+    if (!server.Running()) {
         GTEST_SKIP() << "Xvfb is not available";
     }
-    ScreenLight light(std::make_unique<X11ScreenCapture>(server->Display()));
+    // The capture reaches the server through a relay that can cut it off while its display
+    // name stays unused by any other server.
+    x11test::XConnectionRelay relay(server.Display());
+    ASSERT_TRUE(relay.Running());
+    ScreenLight light(std::make_unique<X11ScreenCapture>(relay.Display()));
     light.SetGrid(2, 2);
     ASSERT_TRUE(light.SampleOnce());
-    server.reset();
+    relay.Cut();
     EXPECT_FALSE(light.SampleOnce());
     EXPECT_FALSE(light.SampleOnce());
+    // Once the server is back, the next sample connects again.
+    relay.Resume();
+    EXPECT_TRUE(light.SampleOnce());
 }
 
 }  // namespace
