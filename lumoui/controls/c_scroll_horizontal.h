@@ -1,6 +1,9 @@
-// The horizontal scroll bar of a container (identifier 2), laid out by MPanel along its
-// bottom edge. Every container gets it through the core's scroll bar factory, with which its
-// source file registers it.
+// The horizontal scroll bar of a container (identifier 2), 7 pixels high along its bottom
+// edge, laid out by MPanel. Every container gets it through the core's scroll bar factory,
+// with which its source file registers it. It can stand alone too.
+//
+// It works as the vertical bar does, along x. It draws a thin line along its middle for the
+// track and the thumb from its image, four frames stacked (1 thumb, 2 hovered, 3 dragged).
 #pragma once
 
 #include "lumoui/core/m_scroll.h"
@@ -9,8 +12,27 @@ namespace LumoUI {
 
 class LUMOUI_API CScrollHorizontal : public MScroll {
 public:
-    CScrollHorizontal(MObject* parent, UINT id, CRect rect, int visible)
-        : MScroll(parent, id, rect, visible) {}
+    static constexpr int kFrames = 4;
+    static constexpr ARGB kTrackLine = 0xC8141414;
+
+    CScrollHorizontal(MObject* parent, UINT id, CRect rect, int visible);
+
+    // The window's scroll bar image: the toolkit's resource, or "img_scroll_h.png".
+    void InitControl(PaintManager* manager) override;
+    void DrawControl(HDC& dc, CRect clip) override;
+    int OnControlMouseMove(UINT flags, CPoint pt) override;
+    int OnControlLButtonDown(UINT flags, CPoint pt) override;
+    int OnControlLButtonUp(UINT flags, CPoint pt) override;
+    int SetImage(UINT resourceId, const CString& resourceType, int count) override;
+    int SetImage(const wchar_t* path, int count) override;
+    int MoveRange(int delta) override;
+    int SetRange() override;
+
+    // Draws the track line and the thumb into `g` with the bar at `origin`.
+    void DrawRange(Graphics& g, CPoint origin);
+
+private:
+    void ShowState(int state);
 };
 
 }  // namespace LumoUI

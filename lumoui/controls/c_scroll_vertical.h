@@ -1,6 +1,11 @@
-// The vertical scroll bar of a container (identifier 1), laid out by MPanel along its
-// right edge. Every container gets it through the core's scroll bar factory, with which its
-// source file registers it.
+// The vertical scroll bar of a container (identifier 1), 7 pixels wide along its right edge,
+// laid out by MPanel. Every container gets it through the core's scroll bar factory, with
+// which its source file registers it. It can stand alone too.
+//
+// The thumb is dragged; a press on the track beside the thumb moves it by one page towards
+// the press. Moves of the thumb notify MN_POSCHANGED (position, 0). The image is a strip of
+// four frames side by side (0 track, 1 thumb hovered, 2 thumb); the bar draws nothing while
+// the page covers the whole range.
 #pragma once
 
 #include "lumoui/core/m_scroll.h"
@@ -9,8 +14,29 @@ namespace LumoUI {
 
 class LUMOUI_API CScrollVertical : public MScroll {
 public:
-    CScrollVertical(MObject* parent, UINT id, CRect rect, int visible)
-        : MScroll(parent, id, rect, visible) {}
+    static constexpr int kFrames = 4;
+
+    CScrollVertical(MObject* parent, UINT id, CRect rect, int visible);
+
+    // The window's scroll bar image: the toolkit's resource, or "img_scroll_v.png".
+    void InitControl(PaintManager* manager) override;
+    void DrawControl(HDC& dc, CRect clip) override;
+    int OnControlMouseMove(UINT flags, CPoint pt) override;
+    int OnControlLButtonDown(UINT flags, CPoint pt) override;
+    int OnControlLButtonUp(UINT flags, CPoint pt) override;
+    int SetImage(UINT resourceId, const CString& resourceType, int count) override;
+    int SetImage(const wchar_t* path, int count) override;
+    int MoveRange(int delta) override;
+    int SetRange() override;
+    int SetRangeEx() override;
+
+    // Draws the track and the thumb into `g` with the bar at `origin` (the cache's corner).
+    void DrawRange(Graphics& g, CPoint origin);
+
+private:
+    int LayOut(long long scale);
+    // A new state (hover, drag) shows at once.
+    void ShowState(int state);
 };
 
 }  // namespace LumoUI

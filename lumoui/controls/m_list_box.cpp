@@ -325,11 +325,7 @@ void MListBox::DrawControl(HDC& dc, CRect) {
             cache.RestoreDC(saved);
         }
     }
-    CopyMemDC(dc);
-    if (!ContentFits()) {
-        // The scroll bar over the rows.
-        MControlFont::DrawSubControls(dc, rect_);
-    }
+    CopyMemDC(dc);  // the panel draws its scroll bar over the rows
 }
 
 const Bitmap* MListBox::GetControlDropBitmap() {

@@ -16,7 +16,9 @@ int Offset(int content, int visible, const MScroll& bar) {
     if (content <= visible || maximum < 1) {
         return 0;
     }
-    return (content - visible) * bar.GetScrollCurrentPos() / maximum;
+    // In 64 bits: a long list's content height times its position passes 2^31.
+    return static_cast<int>(static_cast<long long>(content - visible) * bar.GetScrollCurrentPos() /
+                            maximum);
 }
 
 }  // namespace
@@ -67,8 +69,77 @@ bool MPanel::ContentFits() const {
     return !enableScroll_ || (virtualHeight_ <= rect_.Height() && virtualWidth_ <= rect_.Width());
 }
 
+bool MPanel::IsScrollBar(const MControl* child) const {
+    return child == vscroll_ || child == hscroll_;
+}
+
+CRect MPanel::ViewRect() const {
+    CRect view = rect_;
+    if (vscroll_->IsVisible()) {
+        view.right -= kScrollThickness;
+    }
+    if (hscroll_->IsVisible()) {
+        view.bottom -= kScrollThickness;
+    }
+    return view;
+}
+
 int MPanel::DrawSubControls(HDC& dc, CRect clip) {
-    return ContentFits() ? MControlFont::DrawSubControls(dc, clip) : 0;
+    if (ContentFits()) {
+        return MControlFont::DrawSubControls(dc, clip);
+    }
+    const CPoint offset(GetScrollOffsetX(), GetScrollOffsetY());
+    ListLock lock = LockControls();
+    if (offset != drawnOffset_) {
+        // What lies beneath the children moved: their caches hold the old background.
+        drawnOffset_ = offset;
+        const DWORD back = manager_ != nullptr ? manager_->GetBackColor() : 0;
+        for (const auto& child : GetControls()) {
+            if (!IsScrollBar(child.get())) {
+                child->SetUpdate(0, back);
+            }
+        }
+    }
+    // The children at their content coordinates, moved by the scrolling and kept inside the
+    // panel; only those in view are drawn. The bars go on top, in place.
+    CRect shown;
+    if (shown.IntersectRect(clip, rect_)) {
+        CRect contentClip = shown;
+        contentClip.OffsetRect(offset.x, offset.y);
+        const int saved = dc.SaveDC();
+        dc.IntersectClipRect(shown);
+        dc.OffsetViewportOrg(-offset.x, -offset.y);
+        for (const auto& child : GetControls()) {
+            if (!IsScrollBar(child.get()) && child->IsVisible()) {
+                child->Draw(dc, contentClip);
+            }
+        }
+        dc.RestoreDC(saved);
+    }
+    for (MScroll* bar : {vscroll_, hscroll_}) {
+        if (bar->IsVisible()) {
+            bar->Draw(dc, clip);
+        }
+    }
+    return 1;
+}
+
+void MPanel::SetUpdate(int valid, DWORD backColor) {
+    if (ContentFits()) {
+        MControlFont::SetUpdate(valid, backColor);
+        return;
+    }
+    update_ = valid;
+    // The children in view, at their content coordinates, and the bars in place.
+    CRect view = rect_;
+    view.OffsetRect(GetScrollOffsetX(), GetScrollOffsetY());
+    ListLock lock = LockControls();
+    for (const auto& child : GetControls()) {
+        const CRect area = IsScrollBar(child.get()) ? rect_ : view;
+        if (RectsOverlap(child->GetRect(), area)) {
+            child->SetUpdate(valid, backColor);
+        }
+    }
 }
 
 int MPanel::GetScrollOffsetY() const {
@@ -82,6 +153,13 @@ int MPanel::GetScrollOffsetX() const {
 int MPanel::OnMousePointChange(CPoint& pt) {
     if (!enableScroll_) {
         return 0;
+    }
+    // Out of view (or on a bar) the point meets no child, while no button is held: the
+    // children scrolled out of view must not be hovered or pressed there. A child that holds
+    // the button keeps following the point wherever it goes.
+    if (!ContentFits() && !mouseDownInside_ && !ViewRect().PtInRect(pt)) {
+        pt = kOutOfView;
+        return 1;
     }
     pt.Offset(GetScrollOffsetX(), GetScrollOffsetY());
     return 1;
@@ -182,6 +260,20 @@ MControl* MPanel::CreateArea(const wchar_t* className, UINT id, CRect rect, cons
 
 int MPanel::OnControlKeyUp(UINT, UINT, UINT) {
     return 0;
+}
+
+CRect WindowRectOf(const MControl& control) {
+    CRect rect = control.GetRect();
+    const MControl* child = &control;
+    while (const auto* parent = dynamic_cast<const MControl*>(child->GetParantObject())) {
+        const auto* panel = dynamic_cast<const MPanel*>(parent);
+        const UINT id = child->GetControlID();
+        if (panel != nullptr && panel->GetEnableScroll() && id != 1 && id != 2) {
+            rect.OffsetRect(-panel->GetScrollOffsetX(), -panel->GetScrollOffsetY());
+        }
+        child = parent;
+    }
+    return rect;
 }
 
 }  // namespace LumoUI

@@ -3,11 +3,14 @@
 // bars come from the scroll bar factory (the controls' CScrollVertical and CScrollHorizontal);
 // the panel sees them as scroll models.
 //
-// While the content is larger than the panel and scrolling is enabled, the panel draws no
-// children itself (a derived control draws its scrolled content) and moves mouse points into
-// content coordinates. Notifications of its children go on unchanged to its own parent, so a
-// control nested in pages reaches the dialog with its own identifier; a derived panel may
-// take them first by overriding OnMessage.
+// The children's rectangles are in content coordinates. While the content is larger than the
+// panel and scrolling is enabled, the panel draws its children moved by the scrolling and
+// clipped to itself (only those in view; a derived list may draw its rows itself instead),
+// its bars on top, and moves mouse points into content coordinates. The wheel and the bars
+// scroll it; it repaints itself, and the children newly in view or moved over another
+// background draw afresh. Notifications of its children go on unchanged to its own parent,
+// so a control nested in pages reaches the dialog with its own identifier; a derived panel
+// may take them first by overriding OnMessage.
 #pragma once
 
 #include "lumoui/core/m_control_font.h"
@@ -18,6 +21,8 @@ namespace LumoUI {
 class LUMOUI_API MPanel : public MControlFont {
 public:
     static constexpr int kScrollThickness = 7;
+    // Where a point out of view goes: far from any content.
+    static constexpr CPoint kOutOfView{-0x40000000, -0x40000000};
 
     MPanel(MObject* parent, UINT id, CRect rect, int visible);
 
@@ -28,6 +33,10 @@ public:
     void InitControl(PaintManager* manager) override;
     void DrawControl(HDC& dc, CRect clip) override;  // the panel itself draws nothing
     int DrawSubControls(HDC& dc, CRect clip) override;
+    // While scrolled: the children in view (at their content coordinates) and the bars.
+    void SetUpdate(int valid, DWORD backColor) override;
+    // Into content coordinates; a point out of view or on a bar becomes kOutOfView while no
+    // button is held.
     int OnMousePointChange(CPoint& pt) override;
     // Offered to the children in list order until one handles it.
     LRESULT OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -69,6 +78,9 @@ public:
 protected:
     // Whether the children are drawn and hit in place (scrolling off, or content that fits).
     bool ContentFits() const;
+    // The panel less its visible bars.
+    CRect ViewRect() const;
+    bool IsScrollBar(const MControl* child) const;
 
     int initialized_ = 0;
     int virtualHeight_ = 0;
@@ -80,6 +92,11 @@ private:
 
     MScroll* vscroll_ = nullptr;
     MScroll* hscroll_ = nullptr;
+    CPoint drawnOffset_;  // the scrolling the children were last drawn with
 };
+
+// The rectangle of `control` in its window's client pixels: its own rectangle moved by the
+// scrolling of every container it lies in (a container's own scroll bars do not scroll).
+LUMOUI_API CRect WindowRectOf(const MControl& control);
 
 }  // namespace LumoUI

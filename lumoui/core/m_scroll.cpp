@@ -9,8 +9,24 @@ MScroll::MScroll(MObject* parent, UINT id, CRect rect, int visible)
 
 void MScroll::DrawControl(HDC&, CRect) {}
 
+LRESULT MScroll::OnMessage(UINT, UINT code, UINT, LPARAM lparam) {
+    if (lparam != 2) {
+        return 0;
+    }
+    if (code == 1 || code == 3) {
+        MoveRange(-step_);
+    } else if (code == 2 || code == 4) {
+        MoveRange(step_);
+    }
+    return 0;
+}
+
 void MScroll::SetControlRect(CRect rect) {
     MControlFont::SetControlRect(rect);
+    if (autoPage_) {
+        page_ = 0;  // derived again for the new length
+        autoPage_ = false;
+    }
     SetRange();
 }
 

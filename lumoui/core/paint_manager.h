@@ -340,6 +340,8 @@ private:
 
     // Input.
     void OnMouseMove(UINT flags, CPoint pt);
+    // Finds the control under the pointer for a press when no move has found it yet.
+    void FindHoverForPress(UINT flags, CPoint pt);
     void OnButtonDown(UINT flags, CPoint pt, bool left);
     void OnButtonUp(UINT flags, CPoint pt, bool left);
     void OnButtonDblClk(UINT flags, CPoint pt, bool left);

@@ -32,6 +32,21 @@ void TellPositionChange(const MControl::ControlList& controls) {
     }
 }
 
+// Whether `control` is `outer` or lies in its subtree.
+bool IsWithin(const MControl* control, const MControl* outer) {
+    if (control == nullptr || outer == nullptr) {
+        return false;
+    }
+    for (const MObject* at = control; at != nullptr;) {
+        if (at == outer) {
+            return true;
+        }
+        const auto* child = dynamic_cast<const MControl*>(at);
+        at = child != nullptr ? child->GetParantObject() : nullptr;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<LRESULT> PaintManager::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -226,8 +241,20 @@ void PaintManager::OnMouseMove(UINT flags, CPoint pt) {
     hover_ = found;
 }
 
+void PaintManager::FindHoverForPress(UINT flags, CPoint pt) {
+    if (hover_ == nullptr) {
+        // No move told where the pointer is since the window lost the activation (or since it
+        // was made): a press where it rests finds the control under it all the same.
+        OnMouseMove(flags, pt);
+    }
+}
+
 void PaintManager::OnButtonDown(UINT flags, CPoint pt, bool left) {
-    if (focus_ != hover_ && focus_ != nullptr) {
+    FindHoverForPress(flags, pt);
+    // A focus control inside the pressed one keeps the focus until the press reaches its
+    // target: pressing a list of a page again leaves the list's in-place editor open.
+    const bool focusInside = IsWithin(focus_, hover_);
+    if (!focusInside && focus_ != nullptr) {
         MControl* old = focus_;
         focus_ = nullptr;
         old->SetControlFocus(0);
@@ -239,7 +266,9 @@ void PaintManager::OnButtonDown(UINT flags, CPoint pt, bool left) {
             dragArmed_ = true;
         }
         buttonHeld_ = true;
-        SetFocusControl(hover);
+        if (!focusInside) {
+            SetFocusControl(hover);
+        }
         if (left) {
             hover->OnLButtonDown(flags, pt);
         } else {
@@ -273,6 +302,7 @@ void PaintManager::OnButtonUp(UINT flags, CPoint pt, bool left) {
 }
 
 void PaintManager::OnButtonDblClk(UINT flags, CPoint pt, bool left) {
+    FindHoverForPress(flags, pt);
     RouteToHover(flags, pt, left ? &MControl::OnLButtonDblClk : &MControl::OnRButtonDblClk);
     // The second press of a double click holds the button as the first did: the control
     // keeps the moves and gets the release, wherever it happens.

@@ -58,18 +58,40 @@ Bitmap* DeviceContext::SelectBitmap(Bitmap* bitmap) {
 
 void DeviceContext::IntersectClipRect(const CRect& rect) {
     CRect clip = rect;
+    clip.OffsetRect(origin_.x, origin_.y);
     if (clip_) {
-        clip.IntersectRect(*clip_, rect);
+        clip.IntersectRect(*clip_, clip);
     }
     clip_ = clip;
 }
 
 void DeviceContext::SelectClipRect(const CRect& rect) {
-    clip_ = rect;
+    CRect clip = rect;
+    clip.OffsetRect(origin_.x, origin_.y);
+    clip_ = clip;
+}
+
+std::optional<CRect> DeviceContext::GetClipRect() const {
+    if (!clip_) {
+        return std::nullopt;
+    }
+    CRect clip = *clip_;
+    clip.OffsetRect(-origin_.x, -origin_.y);
+    return clip;
+}
+
+CPoint DeviceContext::SetViewportOrg(CPoint origin) {
+    const CPoint previous = origin_;
+    origin_ = origin;
+    return previous;
+}
+
+CPoint DeviceContext::OffsetViewportOrg(int dx, int dy) {
+    return SetViewportOrg(CPoint(origin_.x + dx, origin_.y + dy));
 }
 
 int DeviceContext::SaveDC() {
-    saved_.push_back({clip_, font_, textColor_, backColor_, backMode_});
+    saved_.push_back({clip_, origin_, font_, textColor_, backColor_, backMode_});
     return static_cast<int>(saved_.size());
 }
 
@@ -80,6 +102,7 @@ bool DeviceContext::RestoreDC(int level) {
     const State state = saved_[static_cast<size_t>(level) - 1];
     saved_.resize(static_cast<size_t>(level) - 1);
     clip_ = state.clip;
+    origin_ = state.origin;
     font_ = state.font;
     textColor_ = state.textColor;
     backColor_ = state.backColor;
@@ -93,7 +116,10 @@ bool DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& sour
         return false;
     }
     const CRect* clip = clip_ ? &*clip_ : nullptr;
-    bitmap_->CopyFrom(*source.bitmap_, CRect(sx, sy, sx + w, sy + h), CPoint(x, y), clip);
+    sx += source.origin_.x;
+    sy += source.origin_.y;
+    bitmap_->CopyFrom(*source.bitmap_, CRect(sx, sy, sx + w, sy + h),
+                      CPoint(x + origin_.x, y + origin_.y), clip);
     return true;
 }
 
@@ -103,6 +129,10 @@ bool DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext& 
         return false;
     }
     const CRect* clip = clip_ ? &*clip_ : nullptr;
+    sx += source.origin_.x;
+    sy += source.origin_.y;
+    x += origin_.x;
+    y += origin_.y;
     bitmap_->StretchFrom(*source.bitmap_, CRect(sx, sy, sx + sw, sy + sh),
                          CRect(x, y, x + w, y + h), InterpolationModeNearestNeighbor, clip);
     return true;
@@ -115,6 +145,10 @@ bool DeviceContext::AlphaBlend(int x, int y, int w, int h, const DeviceContext& 
         return false;
     }
     const CRect* clip = clip_ ? &*clip_ : nullptr;
+    sx += source.origin_.x;
+    sy += source.origin_.y;
+    x += origin_.x;
+    y += origin_.y;
     bitmap_->BlendFrom(*source.bitmap_, CRect(sx, sy, sx + sw, sy + sh), CRect(x, y, x + w, y + h),
                        blend.SourceConstantAlpha, (blend.AlphaFormat & AC_SRC_ALPHA) != 0, clip);
     return true;
@@ -129,13 +163,16 @@ void DeviceContext::FillSolidRect(const CRect& rect, COLORREF color) {
         return;
     }
     CRect area = rect;
-    if (clip_ && !area.IntersectRect(rect, *clip_)) {
+    area.OffsetRect(origin_.x, origin_.y);
+    if (clip_ && !area.IntersectRect(area, *clip_)) {
         return;
     }
     bitmap_->FillOpaque(area, color);
 }
 
 COLORREF DeviceContext::GetPixel(int x, int y) const {
+    x += origin_.x;
+    y += origin_.y;
     if (!IsValid() || !bitmap_->Bounds().PtInRect({x, y}) || (clip_ && !clip_->PtInRect({x, y}))) {
         return CLR_INVALID;
     }

@@ -1,7 +1,11 @@
 // A drawing target in the manner of a GDI device context: it refers to a bitmap (a window's
-// back buffer or a control's cached image) and carries a clip rectangle, a selected font and
-// text colours. Copies between targets (BitBlt, StretchBlt, AlphaBlend), opaque fills, pixel
-// reads and GDI-style text go through it; Graphics(dc) draws on it.
+// back buffer or a control's cached image) and carries a clip rectangle, a viewport origin, a
+// selected font and text colours. Copies between targets (BitBlt, StretchBlt, AlphaBlend),
+// opaque fills, pixel reads and GDI-style text go through it; Graphics(dc) draws on it.
+//
+// Coordinates given to a context are logical: the pixel (x, y) of the bitmap is the logical
+// point (x, y) less the viewport origin. A scrolled container moves the origin so that its
+// children draw at their content coordinates.
 #pragma once
 
 #include <cstdint>
@@ -67,13 +71,21 @@ public:
     int Width() const { return IsValid() ? bitmap_->Width() : 0; }
     int Height() const { return IsValid() ? bitmap_->Height() : 0; }
 
-    // The clip rectangle limits every operation and every Graphics made on the context.
+    // The clip rectangle limits every operation and every Graphics made on the context. It is
+    // given and read in logical coordinates and stays on the same bitmap pixels when the
+    // origin moves.
     void IntersectClipRect(const CRect& rect);
     void SelectClipRect(const CRect& rect);
     void ResetClip() { clip_.reset(); }
-    std::optional<CRect> GetClipRect() const { return clip_; }
-    // SaveDC gives a level for RestoreDC, which brings back the clip, font and text settings
-    // of that time; false for a level that was never saved.
+    std::optional<CRect> GetClipRect() const;
+    // The clip in bitmap pixels.
+    std::optional<CRect> GetDeviceClipRect() const { return clip_; }
+    // Where the logical point (0, 0) lies on the bitmap; the previous origin.
+    CPoint SetViewportOrg(CPoint origin);
+    CPoint OffsetViewportOrg(int dx, int dy);
+    CPoint GetViewportOrg() const { return origin_; }
+    // SaveDC gives a level for RestoreDC, which brings back the clip, origin, font and text
+    // settings of that time; false for a level that was never saved.
     int SaveDC();
     bool RestoreDC(int level);
 
@@ -115,6 +127,7 @@ public:
 private:
     struct State {
         std::optional<CRect> clip;
+        CPoint origin;
         Font font;
         COLORREF textColor;
         COLORREF backColor;
@@ -122,7 +135,8 @@ private:
     };
 
     Bitmap* bitmap_ = nullptr;
-    std::optional<CRect> clip_;
+    std::optional<CRect> clip_;  // bitmap pixels
+    CPoint origin_;
     Font font_;
     COLORREF textColor_ = RGB(0, 0, 0);
     COLORREF backColor_ = RGB(255, 255, 255);

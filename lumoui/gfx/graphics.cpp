@@ -24,6 +24,7 @@ struct GraphicsData {
 
     gfx::CairoPtr cr;
     std::optional<CRect> baseClip;  // in device pixels
+    CPoint origin;                  // the device context's viewport origin
     Modes modes;
     std::vector<Modes> saved;
     gfx::PangoContextPtr text;
@@ -120,11 +121,12 @@ void Ellipse(cairo_t* cr, const RectF& r) {
 
 }  // namespace
 
-Graphics::Graphics(Bitmap& target) : Graphics(&target, std::nullopt) {}
+Graphics::Graphics(Bitmap& target) : Graphics(&target, std::nullopt, CPoint()) {}
 
-Graphics::Graphics(const DeviceContext& dc) : Graphics(dc.GetBitmap(), dc.GetClipRect()) {}
+Graphics::Graphics(const DeviceContext& dc)
+    : Graphics(dc.GetBitmap(), dc.GetDeviceClipRect(), dc.GetViewportOrg()) {}
 
-Graphics::Graphics(Bitmap* target, std::optional<CRect> clip)
+Graphics::Graphics(Bitmap* target, std::optional<CRect> clip, CPoint origin)
     : data_(std::make_unique<GraphicsData>()) {
     if (target == nullptr || target->IsEmpty()) {
         return;
@@ -133,7 +135,9 @@ Graphics::Graphics(Bitmap* target, std::optional<CRect> clip)
     cairo_set_antialias(data_->cr.get(), AntialiasFor(data_->modes.smoothing));
     cairo_set_fill_rule(data_->cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
     data_->baseClip = clip;
+    data_->origin = origin;
     data_->ApplyBaseClip();
+    cairo_translate(data_->cr.get(), origin.x, origin.y);
 }
 
 Graphics::~Graphics() {
@@ -217,6 +221,7 @@ void Graphics::TranslateTransform(float dx, float dy) {
 void Graphics::ResetTransform() {
     if (IsValid()) {
         cairo_identity_matrix(data_->cr.get());
+        cairo_translate(data_->cr.get(), data_->origin.x, data_->origin.y);
     }
 }
 

@@ -31,7 +31,8 @@ using GraphicsState = int;
 class LUMOUI_API Graphics {
 public:
     explicit Graphics(Bitmap& target);
-    // Draws on the context's bitmap, limited to the context's clip rectangle.
+    // Draws on the context's bitmap in its logical coordinates (moved by its viewport origin),
+    // limited to the context's clip rectangle.
     explicit Graphics(const DeviceContext& dc);
     ~Graphics();
     Graphics(const Graphics&) = delete;
@@ -55,6 +56,7 @@ public:
     void Restore(GraphicsState state);
 
     void TranslateTransform(float dx, float dy);
+    // Back to the coordinates the Graphics started with.
     void ResetTransform();
 
     // Clip rectangles are in the current (translated) coordinates. SetClip replaces the clip,
@@ -109,7 +111,7 @@ public:
                         const StringFormat& format) const;
 
 private:
-    Graphics(Bitmap* target, std::optional<CRect> clip);
+    Graphics(Bitmap* target, std::optional<CRect> clip, CPoint origin);
 
     std::unique_ptr<GraphicsData> data_;
 };

@@ -98,8 +98,10 @@ void TextLine::Draw(DeviceContext& dc, double x, double y, COLORREF color,
     if (!layout_->layout || !dc.IsValid() || Length() == 0) {
         return;
     }
+    const CPoint origin = dc.GetViewportOrg();
     CRect area = clip;
-    if (const std::optional<CRect> dcClip = dc.GetClipRect()) {
+    area.OffsetRect(origin.x, origin.y);
+    if (const std::optional<CRect> dcClip = dc.GetDeviceClipRect()) {
         if (!area.IntersectRect(area, *dcClip)) {
             return;
         }
@@ -111,6 +113,7 @@ void TextLine::Draw(DeviceContext& dc, double x, double y, COLORREF color,
     gfx::CairoPtr cr(cairo_create(bitmap->Surface()));
     cairo_rectangle(cr.get(), area.left, area.top, area.Width(), area.Height());
     cairo_clip(cr.get());
+    cairo_translate(cr.get(), origin.x, origin.y);
     cairo_set_source_rgb(cr.get(), GetRValue(color) / 255.0, GetGValue(color) / 255.0,
                          GetBValue(color) / 255.0);
     cairo_move_to(cr.get(), x, y);

@@ -106,6 +106,14 @@ TEST_F(InputTest, DeactivationEndsAPressWithAReleaseAtMinusOne) {
             display->ReleaseButton(Screen(50, 50));
             Pump();
         }
+        // Back in the window, a click where the pointer still rests reaches the control,
+        // though no move came in between.
+        ::SetActiveWindow(hwnd);
+        probe->calls.clear();
+        display->Click(Screen(50, 50));
+        Pump();
+        EXPECT_EQ(probe->Count("down"), 1);
+        EXPECT_EQ(probe->Count("up"), 1);
     }
 }
 

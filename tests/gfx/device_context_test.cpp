@@ -72,6 +72,39 @@ TEST(DeviceContextTest, StretchBltAndOpaqueFills) {
     EXPECT_EQ(dc.GetPixel(2, 2), CLR_INVALID);
 }
 
+// A scrolled container draws its children at their content coordinates through a moved
+// origin: every way of drawing lands on the same pixels, and the clip stays where it was set.
+TEST(DeviceContextTest, TheViewportOriginMovesEveryKindOfDrawing) {
+    Bitmap cache(4, 4);
+    cache.Clear(0xFFFF0000);
+    Bitmap back(40, 40);
+    HDC dc(back);
+    dc.IntersectClipRect(CRect(0, 0, 30, 30));
+    const int level = dc.SaveDC();
+    EXPECT_EQ(dc.OffsetViewportOrg(-10, -100), CPoint(0, 0));
+    EXPECT_EQ(dc.GetClipRect(), CRect(10, 100, 40, 130)) << "the clip, seen from the origin";
+
+    HDC cacheDc(cache);
+    dc.BitBlt(12, 102, 4, 4, cacheDc, 0, 0);
+    EXPECT_TRUE(AllPixels(back, CRect(2, 2, 6, 6), 0xFFFF0000));
+    dc.FillSolidRect(CRect(20, 110, 24, 114), RGB(0, 0, 255));
+    EXPECT_TRUE(AllPixels(back, CRect(10, 10, 14, 14), 0xFF0000FF));
+    EXPECT_EQ(dc.GetPixel(20, 110), RGB(0, 0, 255));
+    Graphics(dc).FillRectangle(Color(0xFF00FF00), CRect(30, 120, 34, 124));
+    EXPECT_TRUE(AllPixels(back, CRect(20, 20, 24, 24), 0xFF00FF00));
+    // Reading out of the moved context, as a cache takes what lies beneath it.
+    cacheDc.BitBlt(0, 0, 4, 4, dc, 30, 120);
+    EXPECT_TRUE(AllPixels(cache, cache.Bounds(), 0xFF00FF00));
+    // The clip still ends at pixel 30.
+    dc.FillSolidRect(CRect(35, 125, 50, 140), RGB(255, 255, 255));
+    EXPECT_TRUE(AllPixels(back, CRect(25, 25, 30, 30), 0xFFFFFFFF));
+    EXPECT_EQ(back.GetPixel(30, 30), 0u);
+
+    EXPECT_TRUE(dc.RestoreDC(level));
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(0, 0));
+    EXPECT_EQ(dc.GetClipRect(), CRect(0, 0, 30, 30));
+}
+
 TEST(DeviceContextTest, SaveAndRestoreBringBackClipAndTextSettings) {
     Bitmap target(10, 10);
     HDC dc(target);
