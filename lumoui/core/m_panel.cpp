@@ -66,7 +66,9 @@ void MPanel::InitControl(PaintManager* manager) {
 void MPanel::DrawControl(HDC&, CRect) {}
 
 bool MPanel::ContentFits() const {
-    return !enableScroll_ || (virtualHeight_ <= rect_.Height() && virtualWidth_ <= rect_.Width());
+    // Also asked by animation ticks off the window's thread: the rectangle is read locked.
+    const CRect rect = GetRect();
+    return !enableScroll_ || (virtualHeight_ <= rect.Height() && virtualWidth_ <= rect.Width());
 }
 
 bool MPanel::IsScrollBar(const MControl* child) const {
