@@ -1,8 +1,11 @@
 #include "lumoui/win/window_backend.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "lumoui/win/headless/headless_backend.h"
@@ -84,6 +87,37 @@ bool SelectWindowBackend(const char* name) {
     }
     std::unique_ptr<WindowBackend> backend = factory();
     return backend != nullptr && SetWindowBackend(std::move(backend));
+}
+
+namespace {
+
+std::mutex& DisplayLostLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<void()>& DisplayLostHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+}  // namespace
+
+void SetDisplayLostHandler(std::function<void()> handler) {
+    const std::lock_guard guard(DisplayLostLock());
+    DisplayLostHandler() = std::move(handler);
+}
+
+void DisplayLost() {
+    std::function<void()> handler;
+    {
+        const std::lock_guard guard(DisplayLostLock());
+        handler = DisplayLostHandler();
+    }
+    if (handler) {
+        handler();
+    }
+    _exit(1);
 }
 
 bool SelectDefaultWindowBackend(bool forceHeadless) {

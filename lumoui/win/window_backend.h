@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,12 @@ LUMOUI_API bool SelectWindowBackend(const char* name);
 // The backend for a program run: "x11" when DISPLAY names a display that answers, unless
 // `forceHeadless`; "headless" on real time otherwise. False only when neither can start.
 LUMOUI_API bool SelectDefaultWindowBackend(bool forceHeadless);
+// The display connection was lost (the server went, as when the session ends): `handler` runs
+// on the thread that found it and should end the program its own way; when it returns, the
+// process ends with code 1. None: the process just ends.
+LUMOUI_API void SetDisplayLostHandler(std::function<void()> handler);
+// Called by a backend whose display is gone; does not return.
+[[noreturn]] LUMOUI_API void DisplayLost();
 // Installs a backend made by the caller (tests, or a registered factory).
 LUMOUI_API bool SetWindowBackend(std::unique_ptr<WindowBackend> backend);
 // The backend in use; the headless backend with virtual time when none was chosen.

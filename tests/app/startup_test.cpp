@@ -1,13 +1,17 @@
 // Runs the built program as a user would, with its own home folder.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/command_help.h"
+#include "app/running_program.h"
 #include "device/catalogue/catalogue_reader.h"
 #include "device/catalogue/match_entry_collector.h"
+#include "os/instance_activation.h"
 #include "os/single_instance.h"
 #include "support/run_command.h"
 #include "support/temp_folder.h"
@@ -22,16 +26,31 @@ CommandResult RunProgram(const std::string& executable = BRIMLOW_EXECUTABLE,
     return RunCommand(ShellQuote(executable) + " " + arguments + " 2>&1");
 }
 
-TEST(StartupTest, PrintsOneStatusLineAndPreparesTheUserFolders) {
+constexpr auto kStartLimit = std::chrono::seconds(20);
+
+// Starts the program headless, waits for its status line, ends it with `signal` and gives the
+// line and the exit code.
+std::pair<std::string, std::optional<int>> RunUntilSignal(const std::string& executable,
+                                                          int signal = SIGTERM) {
+    RunningProgram program({executable, "--headless"});
+    const std::optional<std::string> line = program.WaitForLine("", kStartLimit);
+    program.Signal(signal);
+    return {line.value_or(""), program.Wait(kStartLimit)};
+}
+
+TEST(StartupTest, PrintsOneStatusLinePreparesTheUserFoldersAndEndsOnASignal) {
     IsolatedHome home;
     home.Environment().Set("LANG", "fr_FR.UTF-8");
     home.Environment().Set("LC_ALL", "");
-    const CommandResult run = RunProgram();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "Brimlow started: language 1036, user data in " + home.DataHome() +
-                              "/Brimlow Files/\n");
+    const auto [line, exitCode] = RunUntilSignal(BRIMLOW_EXECUTABLE);
+    EXPECT_EQ(line, "Brimlow started: language 1036, user data in " + home.DataHome() +
+                        "/Brimlow Files/");
+    EXPECT_EQ(exitCode, 0) << "the exit path ends it, not the signal";
     EXPECT_TRUE(fs::is_directory(home.DataHome() + "/Brimlow Files/db"));
     EXPECT_EQ(ReadFileBytes(home.ConfigHome() + "/Brimlow/settings.ini"), "LCID=1036\n");
+    for (const int signal : {SIGINT, SIGHUP}) {
+        EXPECT_EQ(RunUntilSignal(BRIMLOW_EXECUTABLE, signal).second, 0) << signal;
+    }
 }
 
 // A program folder of its own: the built executable and toolkit beside the given catalogue.
@@ -61,20 +80,26 @@ TEST(StartupTest, TakesTheProgramNameFromTheCatalogue) {
     };
     for (const Case& c : cases) {
         TempFolder programFolder;
-        const CommandResult run = RunProgram(ProgramFolderWith(programFolder, c.config));
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.output.starts_with(c.name + " started:")) << run.output;
+        const auto [line, exitCode] = RunUntilSignal(ProgramFolderWith(programFolder, c.config));
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(line.starts_with(c.name + " started:")) << line;
         EXPECT_TRUE(fs::is_directory(home.DataHome() + "/" + c.name + " Files/db"));
     }
 }
 
-TEST(StartupTest, SecondCopyLeavesWhileTheFirstRuns) {
+TEST(StartupTest, SecondCopyAsksTheFirstToShowItsWindowAndLeaves) {
     IsolatedHome home;
     SingleInstanceLock first;
     ASSERT_TRUE(first.Acquire(L"Brimlow"));
+    // The first copy's side, on the socket beside the lock (the tests have no session bus).
+    std::atomic<int> shown{0};
+    BusConnection noBus;
+    InstanceActivationServer server;
+    ASSERT_TRUE(server.Start(L"Brimlow", noBus, [&] { ++shown; }));
     const CommandResult run = RunProgram();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "Brimlow is already running.\n");
+    EXPECT_EQ(shown, 1);
     EXPECT_FALSE(fs::exists(home.DataHome() + "/Brimlow Files"));
 }
 

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "lumoui/win/window_backend.h"
+
 namespace LumoUI {
 
 namespace {
@@ -25,6 +27,11 @@ std::atomic<unsigned long> gXErrors{0};
 int CountXError(Display*, XErrorEvent*) {
     gXErrors.fetch_add(1);
     return 0;
+}
+
+// The server went away: the program's own way out instead of Xlib's exit from this thread.
+int OnDisplayLost(Display*) {
+    DisplayLost();
 }
 
 bool IsPlainRgb(const Visual* visual) {
@@ -42,6 +49,7 @@ std::unique_ptr<X11Connection> X11Connection::Open(bool wantShm, bool wantArgb) 
         return nullptr;
     }
     XSetErrorHandler(CountXError);
+    XSetIOErrorHandler(OnDisplayLost);
     std::unique_ptr<X11Connection> c(new X11Connection());
     c->display_ = display;
     c->screen_ = DefaultScreen(display);

@@ -17,3 +17,12 @@ SimulatedKeyboardIdentity SimulatedK201(int connectionMode) {
     identity.interfaces = StandardKeyboardInterfaces();
     return identity;
 }
+
+SimulatedKeyboardIdentity SimulatedK102() {
+    SimulatedKeyboardIdentity identity;
+    identity.productId = 0x3C5A;
+    identity.product = L"Brimlow K102";
+    identity.deviceType = 102;
+    identity.interfaces = StandardKeyboardInterfaces();
+    return identity;
+}

@@ -48,3 +48,6 @@ std::vector<SimulatedInterface> StandardKeyboardInterfaces();
 // The Brimlow K201 of data/config.xml: connection mode 0 is the cable identity (product id
 // 0x3C4D, "Brimlow K201"), any other the wireless one (0x3C4E, "Brimlow K201 Wireless").
 SimulatedKeyboardIdentity SimulatedK201(int connectionMode);
+// The Brimlow K102 of data/config.xml: a keyboard of the first report family (device type 102),
+// on its cable only (product id 0x3C5A, "Brimlow K102").
+SimulatedKeyboardIdentity SimulatedK102();

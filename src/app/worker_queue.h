@@ -1,0 +1,34 @@
+// The worker's command queue: appended to by any thread (pages, notifications, the worker
+// itself), consumed by the worker, first in, first out. Every append wakes the worker.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class WorkerQueue {
+public:
+    // `wake` runs after every append, outside the queue's lock.
+    void SetWakeHandler(std::function<void()> wake);
+
+    void Append(int command);
+    // Appends unless the same command already waits behind the first one (which may be
+    // running): two refreshes in a row write the keyboard once.
+    void AppendOnce(int command);
+    // The first command, kept in the queue while it runs; false when the queue is empty.
+    bool Front(int& command) const;
+    // Removes the first command; false when the queue was empty.
+    bool PopFront();
+    bool IsEmpty() const;
+    size_t Size() const;
+    bool Contains(int command) const;
+    // A copy, first to last.
+    std::vector<int> Snapshot() const;
+    void Clear();
+
+private:
+    mutable std::mutex lock_;
+    std::deque<int> commands_;
+    std::function<void()> wake_;
+};

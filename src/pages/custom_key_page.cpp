@@ -1,0 +1,89 @@
+#include "pages/custom_key_page.h"
+
+#include <utility>
+
+#include "app/keyboard_dlg.h"
+#include "keys/layout_settings.h"
+#include "lumoui/controls/key_func_control.h"
+#include "lumoui/controls/keyboard_ctrl.h"
+#include "lumoui/core/c_area.h"
+
+namespace {
+
+// The key function picker's icon buttons and the texts of their tooltips.
+constexpr std::pair<int, int> kPickerDescriptions[] = {
+    {249, 252}, {242, 270}, {240, 271}, {232, 272}, {238, 230}, {236, 231},
+    {237, 232}, {239, 233}, {234, 234}, {233, 235}, {235, 236}, {241, 273},
+    {246, 274}, {245, 275}, {243, 276}, {244, 277}, {248, 278}, {247, 279}};
+
+constexpr COLORREF kPanelColour = 0x3C2A1E;
+
+}  // namespace
+
+CustomKeyPage::~CustomKeyPage() {
+    if (window_ != nullptr && picture_ != nullptr) {
+        window_->Layouts().SetKeyboardPicture(kKeyPageBit, nullptr);
+    }
+}
+
+void CustomKeyPage::Build(KeyboardDlg& window) {
+    window_ = &window;
+    auto* layout = dynamic_cast<LumoUI::MPanel*>(window.GetControl(kLayoutId));
+    if (layout == nullptr) {
+        return;
+    }
+    controls_.MakeAll(
+        *layout, {{.id = 59, .className = L"CArea", .rect = {80, 50, 320, 100}, .area = true}});
+    const wchar_t* const buttonImages[] = {L"imgbtn_add.png", L"imgbtn_del.png", L"imgbtn_edit.png",
+                                           L"imgbtn_import.png", L"imgbtn_export.png"};
+    const int buttonTips[] = {28, 30, 29, 26, 27};
+    for (int i = 0; i < 5; ++i) {
+        controls_.Make(*layout, {.id = static_cast<UINT>(60 + i),
+                                 .className = L"CImageButton",
+                                 .rect = RowButton(110, 60, i),
+                                 .image = buttonImages[i],
+                                 .frames = 4,
+                                 .tip = buttonTips[i]});
+    }
+    controls_.MakeAll(
+        *layout, {{.id = 65, .className = L"CArea", .rect = {80, 100, 320, 719}, .area = true},
+                  {.id = kProfileListId, .className = L"DListBox", .rect = {80, 100, 320, 719}},
+                  // Placed by the layout file.
+                  {.id = kPictureId, .className = L"KeyboardCtrl", .rect = kNotPlaced, .text = 304},
+                  {.id = kPickerId,
+                   .className = L"KeyFuncControl",
+                   .rect = {330, 450, 1279, 719},
+                   .image = L"img_customkey.png",
+                   .frames = 3}});
+    for (const UINT id : {59u, 65u}) {
+        if (auto* panel = controls_.Get<LumoUI::CArea>(id)) {
+            panel->SetTransparent(50, 50, kPanelColour);
+        }
+    }
+    SetUpEntryList(controls_.Get<LumoUI::DListBox>(kProfileListId), EntryRenaming::kInPlace);
+    if (auto* picture = controls_.Get<LumoUI::KeyboardCtrl>(kPictureId)) {
+        picture->SetKeyboardCtrlMode(LumoUI::KBM_CUSTOM);
+        picture->EnableKBTips(1);
+        picture_ = std::make_unique<KeyboardCtrlTarget>(*picture);
+        window.Layouts().SetKeyboardPicture(kKeyPageBit, picture_.get());
+    }
+    if (auto* picker = controls_.Get<LumoUI::KeyFuncControl>(kPickerId)) {
+        picker->InitItemInfo();
+    }
+    ApplyTexts();
+    texts_ = LanguageTexts::Instance().SubscribeApplyLanguage([this] { ApplyTexts(); });
+}
+
+void CustomKeyPage::Place(CRect) {
+    controls_.Place();
+}
+
+void CustomKeyPage::ApplyTexts() {
+    controls_.ApplyTexts();
+    if (auto* picker = controls_.Get<LumoUI::KeyFuncControl>(kPickerId)) {
+        const LanguageTexts& texts = LanguageTexts::Instance();
+        for (const auto& [item, text] : kPickerDescriptions) {
+            picker->SetItemDesc(item, texts.GetText(text));
+        }
+    }
+}
