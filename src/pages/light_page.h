@@ -60,7 +60,6 @@ public:
     void Refresh(int pageMask) override;
     void AfterFactoryReset() override;
     void OnProfileChanged(int profile) override;
-    void OnTabChanged(int tabItem) override;
 
     // --- the light modes (light_page_modes.cpp) ---
     // Creates the profile's rows when it has none, lists its modes and shows the active one.

@@ -172,8 +172,6 @@ void LightPage::OnProfileChanged(int) {
     FillModeList();
 }
 
-void LightPage::OnTabChanged(int) {}
-
 void LightPage::FillModeList() {
     auto* list = controls_.Get<LumoUI::DListBox>(kModeListId);
     if (window_ == nullptr || list == nullptr) {
