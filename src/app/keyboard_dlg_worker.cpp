@@ -266,7 +266,8 @@ void KeyboardDlg::WriteKeyColours() {
 }
 
 void KeyboardDlg::QueueProfileWrites(int profile, int pageMask) {
-    if ((pageMask & kKeyPageBit) != 0 && !known_.HoldsKeys(ReadKeyWriteContent(database_, profile, currentLayer_))) {
+    if ((pageMask & kKeyPageBit) != 0 &&
+        !known_.HoldsKeys(ReadKeyWriteContent(database_, profile, currentLayer_))) {
         // The whole key map, not one key's slots.
         changedKey_ = 0;
         QueueCommand(CMD_WRITE_KEYS);

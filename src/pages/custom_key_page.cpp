@@ -73,9 +73,9 @@ void CustomKeyPage::Build(KeyboardDlg& window) {
         picker->InitItemInfo();
     }
     keys_ = std::make_unique<KeyAssignmentEditor>(window, picture, picker);
-    profiles_ = std::make_unique<ProfileList>(window, controls_.Get<LumoUI::DListBox>(kProfileListId),
-                                              picture,
-                                              [this](int profile) { keys_->LoadKeyPage(profile); });
+    profiles_ = std::make_unique<ProfileList>(
+        window, controls_.Get<LumoUI::DListBox>(kProfileListId), picture,
+        [this](int profile) { keys_->LoadKeyPage(profile); });
     if (auto* list = controls_.Get<LumoUI::DListBox>(kProfileListId)) {
         list->EnableShowEdit(1);
     }

@@ -139,7 +139,8 @@ void KeyAssignmentEditor::AssignFromPicker() {
         return;
     }
     if (Refused(ValidateAssignment(window_.Database(), window_.Layouts().Model()->positions,
-                               window_.CurrentProfile(), window_.CurrentLayer(), currentKey_))) {
+                                   window_.CurrentProfile(), window_.CurrentLayer(),
+                                   currentKey_))) {
         return;
     }
     int unused = 0;
@@ -169,8 +170,8 @@ void KeyAssignmentEditor::ApplyAssignment(KeyAssignment record) {
         } else {
             picture_->SetKeyCheck(key, 1);
             picture_->UpdateControl(1, 0);
-            if (const std::optional<KeyTip> tip = KeyFunctionTip(
-                    record, LanguageTexts::Instance(), TipMoment::kJustAssigned)) {
+            if (const std::optional<KeyTip> tip =
+                    KeyFunctionTip(record, LanguageTexts::Instance(), TipMoment::kJustAssigned)) {
                 picture_->SetTipKey(key, tip->category, tip->function);
             }
             if ((record.macro_type == kKeyFunctionType ||

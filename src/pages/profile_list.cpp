@@ -86,10 +86,9 @@ void ProfileList::AddProfile() {
         return;
     }
     ProfileRecord record;
-    record.name = MakeUniqueName(LanguageTexts::Instance().GetText(kProfileWordText),
-                                 [this](const CString& name) {
-                                     return list_->FindString(name.c_str()) >= 0;
-                                 });
+    record.name = MakeUniqueName(
+        LanguageTexts::Instance().GetText(kProfileWordText),
+        [this](const CString& name) { return list_->FindString(name.c_str()) >= 0; });
     const int id = window_.Database().InsertProfile(record);
     if (id <= 0) {
         return;
@@ -189,8 +188,8 @@ bool ProfileList::ExportProfile() {
     }
     const CString name = list_->GetItemText(row);
     const int id = static_cast<int>(list_->GetItemData(row));
-    const FileDialogResult chosen = ShowFileDialog(
-        window_.GetSafeHwnd(), ProfileExportDialog(LanguageTexts::Instance(), name));
+    const FileDialogResult chosen =
+        ShowFileDialog(window_.GetSafeHwnd(), ProfileExportDialog(LanguageTexts::Instance(), name));
     if (chosen.outcome == FileDialogOutcome::kUnavailable) {
         ShowMessage(kNoFileDialogText, kExportCaptionText);
         return false;
@@ -219,9 +218,10 @@ bool ProfileList::ImportProfile() {
     if (chosen.outcome != FileDialogOutcome::kChosen) {
         return false;
     }
-    const ProfileImportResult imported = ImportProfileFile(
-        window_.Database(), chosen.path, window_.Layouts().Model()->positions);
-    const ExchangeMessage failure = ImportFailureMessage(ExchangeFileKind::kProfile, imported.status);
+    const ProfileImportResult imported =
+        ImportProfileFile(window_.Database(), chosen.path, window_.Layouts().Model()->positions);
+    const ExchangeMessage failure =
+        ImportFailureMessage(ExchangeFileKind::kProfile, imported.status);
     if (failure.text != 0) {
         ShowMessage(failure.text, failure.caption);
         return true;

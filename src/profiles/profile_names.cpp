@@ -3,13 +3,12 @@
 #include <array>
 #include <cwctype>
 
-
 namespace {
 
 // Vulgar abbreviations and insults: six in Latin letters, nine in Chinese characters.
 constexpr std::array<const wchar_t*, 15> kBannedWords = {
-    L"wtf", L"stfu", L"fck", L"cnm", L"nmsl", L"tmd", L"傻逼", L"操你", L"他妈",
-    L"妈的", L"滚蛋", L"混蛋", L"贱人", L"屌",  L"屎"};
+    L"wtf",  L"stfu", L"fck",  L"cnm",  L"nmsl", L"tmd", L"傻逼", L"操你",
+    L"他妈", L"妈的", L"滚蛋", L"混蛋", L"贱人", L"屌",  L"屎"};
 
 }  // namespace
 

@@ -23,10 +23,10 @@
 // later use of that object fails instead of touching a closed handle.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <span>
 #include <vector>
