@@ -362,9 +362,10 @@ void KeyboardDlg::SetPageTitle(int text, const wchar_t* icon) {
     title->SetTitle(text != 0 ? LanguageTexts::Instance().GetText(text).c_str() : L"");
     if (icon != nullptr) {
         title->SetImage(icon, 1);
-    } else {
-        title->SetImage(L"", 0);
     }
+    // A picture once set stays with the control, so without a title the control goes away,
+    // and the icon of the last page with it.
+    title->SetVisible(text != 0 ? 1 : 0);
 }
 
 void KeyboardDlg::ReloadFrameTexts() {

@@ -61,6 +61,7 @@ void CustomKeyPage::Build(KeyboardDlg& window) {
             panel->SetTransparent(50, 50, kPanelColour);
         }
     }
+    SetUpEntryList(controls_.Get<LumoUI::DListBox>(kProfileListId), EntryRenaming::kInPlace);
     if (auto* picture = controls_.Get<LumoUI::KeyboardCtrl>(kPictureId)) {
         picture->SetKeyboardCtrlMode(LumoUI::KBM_CUSTOM);
         picture->EnableKBTips(1);

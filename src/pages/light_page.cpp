@@ -91,6 +91,8 @@ void LightPage::Build(KeyboardDlg& window) {
             panel->SetTransparent(50, 50, kPanelColour);
         }
     }
+    // The modes are not renamed.
+    SetUpEntryList(controls_.Get<LumoUI::DListBox>(kModeListId), EntryRenaming::kNone);
     if (auto* picture = controls_.Get<LumoUI::KeyboardCtrl>(kPictureId)) {
         picture->SetKeyboardCtrlMode(LumoUI::KBM_LIGHT);
         picture->SetRunTimer(1);

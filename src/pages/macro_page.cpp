@@ -224,6 +224,7 @@ void MacroPage::Build(KeyboardDlg& window) {
             }
         }
     }
+    SetUpEntryList(controls_.Get<LumoUI::DListBox>(kMacroListId), EntryRenaming::kInPlace);
     if (auto* delay = controls_.Get<LumoUI::MEdit>(222)) {
         delay->SetEditText(L"10");
     }

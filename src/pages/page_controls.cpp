@@ -2,6 +2,18 @@
 
 #include "pages/language_texts.h"
 
+void SetUpEntryList(LumoUI::DListBox* list, EntryRenaming renaming) {
+    if (list == nullptr) {
+        return;
+    }
+    // The icon strip: frame 1 marks the selected row.
+    list->SetImage(L"icon/icon_circle.png", 2);
+    if (renaming == EntryRenaming::kInPlace) {
+        list->SetEditImage(L"img_edit.png", 4);
+        list->EnableShowEdit(1);
+    }
+}
+
 LumoUI::MControlFont* PageControls::Make(LumoUI::MPanel& layout, const PageControl& row) {
     LumoUI::MControl* made =
         row.area

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lumoui/base/geometry.h"
+#include "lumoui/controls/d_list_box.h"
 #include "lumoui/core/m_control_font.h"
 #include "lumoui/core/m_panel.h"
 
@@ -28,6 +29,11 @@ inline constexpr CRect kNotPlaced{};
 constexpr CRect RowButton(int x, int y, int index) {
     return CRect(x + 35 * index, y, x + 35 * index + 30, y + 30);
 }
+
+// An entry list of a page (profiles, light modes, macros): the round row icon, and for a list
+// whose entries are renamed in place the editor's frame, with renaming switched on.
+enum class EntryRenaming { kNone, kInPlace };
+void SetUpEntryList(LumoUI::DListBox* list, EntryRenaming renaming);
 
 class PageControls {
 public:

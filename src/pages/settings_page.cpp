@@ -7,15 +7,12 @@
 #include "app/worker_command.h"
 #include "lumoui/controls/c_check_button.h"
 #include "lumoui/controls/keyboard_ctrl.h"
+#include "lumoui/controls/m_combo_box.h"
 #include "lumoui/controls/upgrade_button.h"
 #include "lumoui/core/c_area.h"
 #include "lumoui/core/manager.h"
 #include "lumoui/core/notifications.h"
 #include "update/update_buttons.h"
-#if __has_include("lumoui/controls/m_combo_box.h")
-#include "lumoui/controls/m_combo_box.h"
-#define BRIMLOW_HAS_COMBO_BOX 1
-#endif
 
 namespace {
 
@@ -102,34 +99,28 @@ void SettingsPage::Place(CRect) {
 }
 
 void SettingsPage::FillLanguageList() {
-#ifdef BRIMLOW_HAS_COMBO_BOX
     if (auto* list = controls_.Get<LumoUI::MComboBox>(kLanguageListId)) {
         for (const LanguageItem& item : kLanguageItems) {
             list->AddItem(item.name, item.language);
         }
     }
-#endif
     SelectLanguage(CurrentLanguage);
 }
 
-void SettingsPage::SelectLanguage([[maybe_unused]] int language) {
-#ifdef BRIMLOW_HAS_COMBO_BOX
+void SettingsPage::SelectLanguage(int language) {
     if (auto* list = controls_.Get<LumoUI::MComboBox>(kLanguageListId)) {
         // A language the list does not hold leaves it without a selection.
         if (list->SelectData(language) == 0) {
             list->SetCurSel(-1);
         }
     }
-#endif
 }
 
 int SettingsPage::SelectedLanguage() const {
-#ifdef BRIMLOW_HAS_COMBO_BOX
     if (auto* list = controls_.Get<LumoUI::MComboBox>(kLanguageListId)) {
         return list->GetCurSel() >= 0 ? static_cast<int>(list->GetCurData()) : 0;
     }
-#endif
-    return CurrentLanguage;
+    return 0;
 }
 
 bool SettingsPage::OnControlMessage(UINT id, UINT code, UINT, LPARAM) {

@@ -19,6 +19,8 @@ protected:
     }
 
     void OpenComposed() {
+        // Start-up has chosen the language before the window is made: English here.
+        LanguageTexts::Instance().SetLanguage(kEnglishLanguage);
         MainWindowEnvironment environment = Environment();
         window = std::make_unique<KeyboardDlg>(std::move(environment));
         window->AddPage(std::make_unique<CustomKeyPage>());

@@ -4,7 +4,6 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -12,8 +11,13 @@
 #include "app/composed_window_fixture.h"
 #include "app/language.h"
 #include "keys/layout_settings.h"
+#include "lumoui/controls/c_combo_box_list.h"
+#include "lumoui/controls/c_combo_box_wnd.h"
+#include "lumoui/controls/c_device_ctrl.h"
+#include "lumoui/controls/c_record_list.h"
+#include "lumoui/controls/d_list_box.h"
+#include "lumoui/controls/m_combo_box.h"
 #include "lumoui/controls/m_tab_ctrl.h"
-#include "lumoui/core/control_factory.h"
 #include "pages/light_page.h"
 
 namespace mainwindow {
@@ -29,14 +33,6 @@ std::string ClassOf(const MControl& control) {
     std::free(name);
     const std::string prefix = "LumoUI::";
     return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-}
-
-// Whether the factories can make the class yet (some controls come with later work).
-bool ClassIsBuilt(const wchar_t* className) {
-    LumoUI::ControlRequest request;
-    request.className = className;
-    return LumoUI::ConstructControl(LumoUI::ControlFactory::kContainer, request) != nullptr ||
-           LumoUI::ConstructControl(LumoUI::ControlFactory::kWindow, request) != nullptr;
 }
 
 constexpr CRect kNone;
@@ -314,16 +310,10 @@ TEST_F(ComposedWindowTest, EveryControlIsThereWithItsClassPlacePictureAndOwner) 
 
     const CRect picture = window->Layouts().Model()->picture.rect;
     ASSERT_FALSE(picture.IsRectEmpty());
-    std::map<std::wstring, int> missing;
     for (const Row& row : Composition()) {
         SCOPED_TRACE(testing::Message() << "control " << row.id);
         MControl* control = window->GetControl(row.id);
-        if (!ClassIsBuilt(row.className)) {
-            EXPECT_EQ(control, nullptr);
-            ++missing[row.className];
-            continue;
-        }
-        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control, nullptr) << WideToUtf8(row.className) << " missing";
         EXPECT_EQ(ClassOf(*control), WideToUtf8(row.className));
         EXPECT_EQ(OwnerOf(*window, *control), row.owner);
         EXPECT_EQ(control->GetRect(), row.rect == kByLayout ? picture : row.rect);
@@ -340,10 +330,6 @@ TEST_F(ComposedWindowTest, EveryControlIsThereWithItsClassPlacePictureAndOwner) 
         if (row.tip != 0) {
             EXPECT_EQ(control->GetTooltip(), Language(row.tip));
         }
-    }
-    for (const auto& [name, count] : missing) {
-        std::cout << "[ note ] " << WideToUtf8(name) << " is not built yet: " << count
-                  << " control(s) left out\n";
     }
 }
 
@@ -377,11 +363,82 @@ TEST_F(ComposedWindowTest, TheTabBarShowsExactlyThePageOfTheSelectedTab) {
         for (const UINT layout : {51u, 52u, 53u, 54u}) {
             EXPECT_EQ(Visible(layout), layout == page.layout) << layout;
         }
-        // The keyboard list, the version and the legal text belong to the home page.
+        // The keyboard list, the version and the legal text belong to the home page, which
+        // puts the tab bar away.
         for (const UINT home : {55u, 56u, 57u, 58u}) {
             EXPECT_EQ(Visible(home), page.tab == 0) << home;
         }
+        EXPECT_EQ(Visible(KeyboardDlg::kTabBarId), page.tab != 0);
+        // The page title with its icon goes with the pages.
+        EXPECT_EQ(Visible(KeyboardDlg::kPageTitleId), page.tab != 0);
     }
+
+    // Choosing the keyboard in the list brings the bar back with the key page.
+    auto* list = dynamic_cast<LumoUI::CDeviceCtrl*>(window->GetControl(KeyboardDlg::kDeviceListId));
+    ASSERT_NE(list, nullptr);
+    CPoint row(-1, -1);
+    for (int index = 0; index < list->GetDeviceCount(); ++index) {
+        LumoUI::CDeviceCtrl::Device device;
+        if (list->GetDevice(index, &device) && device.deviceType == 201) {
+            row = device.rect.CenterPoint();
+            row.Offset(list->GetRect().left, list->GetRect().top);
+        }
+    }
+    ASSERT_NE(row, CPoint(-1, -1));
+    ClickClient(row.x, row.y);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(window->CurrentTab(), 1);
+    EXPECT_TRUE(Visible(KeyboardDlg::kTabBarId));
+    for (const UINT layout : {51u, 52u, 53u, 54u}) {
+        EXPECT_EQ(Visible(layout), layout == 51u) << layout;
+    }
+    for (const UINT home : {55u, 56u, 57u, 58u}) {
+        EXPECT_FALSE(Visible(home)) << home;
+    }
+}
+
+TEST_F(ComposedWindowTest, TheEntryListsDrawTheirIconAndRenameInPlaceWhereTheirPageDoes) {
+    backend->AddKeyboard(SimulatedK201(0));
+    OpenComposed();
+    LumoUI::HeadlessImage icon;
+    ASSERT_TRUE(LumoUI::HeadlessImage::LoadPng(
+        Utf8ToWide(kOut + "/skins/theme1/icon/icon_circle.png"), &icon));
+    // The selected row's frame: a filled dot over the selection's fill.
+    const int frame = icon.Width() / 2;
+    const ARGB dot = icon.Color(frame + frame / 2, icon.Height() / 2);
+    ASSERT_EQ(dot >> 24, 0xFFu);
+    const struct {
+        int tab;
+        UINT id;
+        bool renamed;
+    } lists[] = {{1, 66, true}, {3, 71, false}, {2, 198, true}};
+    for (const auto& each : lists) {
+        SCOPED_TRACE(testing::Message() << "list " << each.id);
+        window->SelectTab(each.tab);
+        auto* list = dynamic_cast<LumoUI::DListBox*>(window->GetControl(each.id));
+        ASSERT_NE(list, nullptr);
+        list->AddString(L"First", 1, 1);
+        list->AddString(L"Second", 2, 1);
+        list->SetCurSel(1);
+        LumoUI::HeadlessBackend::Pump();
+        const LumoUI::HeadlessImage shown = display->WindowImage(Hwnd());
+        const CRect rect = list->GetRect();
+        const int height = list->GetItemHeight();
+        const ARGB drawn =
+            shown.Color(rect.left + (LumoUI::DListBox::kIconColumn - frame) / 2 + frame / 2,
+                        rect.top + height + height / 2);
+        for (const int shift : {0, 8, 16, 24}) {
+            EXPECT_NEAR((drawn >> shift) & 0xFF, (dot >> shift) & 0xFF, 8) << "the row icon";
+        }
+        list->SetCurSel(0);
+        list->ShowEdit();
+        EXPECT_EQ(list->GetEditItem(), each.renamed ? 0 : -1);
+        list->HideEdit(1);
+    }
+    // The event list keeps its own row height and in-place delay editing.
+    auto* events = dynamic_cast<LumoUI::CRecordList*>(window->GetControl(MacroPage::kEventListId));
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->GetItemHeight(), LumoUI::CRecordList::kDefaultRowHeight);
 }
 
 TEST_F(ComposedWindowTest, NoTwoControlsSeenTogetherOverlapOnAnyPageInAnyState) {
@@ -438,24 +495,78 @@ TEST_F(ComposedWindowTest, NoTwoControlsSeenTogetherOverlapOnAnyPageInAnyState) 
     EXPECT_EQ(Overlaps(*window), std::vector<std::string>{}) << "home with a keyboard";
 }
 
-TEST_F(ComposedWindowTest, ALanguageChangeRereadsEveryTextAtOnce) {
+// Whether the control and every container holding it are shown.
+bool Seen(const MControl& control) {
+    for (const MControl* each = &control; each != nullptr;
+         each = dynamic_cast<const MControl*>(each->GetParantObject())) {
+        if (each->IsVisible() == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(ComposedWindowTest, ChoosingALanguageInTheListRereadsEveryTextAtOnce) {
     backend->AddKeyboard(SimulatedK201(0));
     OpenComposed();
     window->SelectTab(5);
+    LumoUI::HeadlessBackend::Pump();
     auto* tabs = dynamic_cast<LumoUI::MTabCtrl*>(window->GetControl(KeyboardDlg::kTabBarId));
+    auto* languages =
+        dynamic_cast<LumoUI::MComboBox*>(window->GetControl(SettingsPage::kLanguageListId));
     ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(languages, nullptr);
+    ASSERT_EQ(languages->GetCount(), 2);
+    EXPECT_EQ(languages->GetItemText(0), L"French(français)");
+    EXPECT_EQ(languages->GetItemData(0), kFrenchLanguage);
+    EXPECT_EQ(languages->GetItemText(1), L"English");
+    EXPECT_EQ(languages->GetItemData(1), kEnglishLanguage);
+    EXPECT_EQ(languages->GetCurData(), kEnglishLanguage);
+
+    // Opens the list with a click and clicks the row of `language`.
+    const auto choose = [&](int language) {
+        const CPoint box = languages->GetRect().CenterPoint();
+        ClickClient(box.x, box.y);
+        LumoUI::CComboBoxWnd* dropDown = languages->GetDropDown();
+        ASSERT_NE(dropDown, nullptr) << "the list opens";
+        RECT at{};
+        GetWindowRect(dropDown->GetSafeHwnd(), &at);
+        CPoint row = dropDown->GetList()->GetRowRect(languages->FindData(language)).CenterPoint();
+        row.Offset(at.left, at.top);
+        display->MoveMouse(CPoint(row.x - 2, row.y - 2));
+        LumoUI::HeadlessBackend::Pump();
+        display->Click(row);
+        LumoUI::HeadlessBackend::Pump();
+        EXPECT_EQ(languages->GetDropDown(), nullptr) << "the choice closes the list";
+    };
+    // The texts seen now, by control.
+    const auto seenTexts = [&] {
+        std::map<UINT, CString> texts;
+        for (const Row& row : Composition()) {
+            const MControl* control = window->GetControl(row.id);
+            if (row.text != 0 && control != nullptr && Seen(*control)) {
+                texts[row.id] = Text(row.id);
+            }
+        }
+        return texts;
+    };
+    const std::map<UINT, CString> english = seenTexts();
+    ASSERT_GE(english.size(), 5u) << "the settings page's texts and the tabs";
+    const CString englishTitle = Text(KeyboardDlg::kPageTitleId);
+    const CString englishTab = tabs->GetItemInfo(1)->text;
+
     for (const int language : {kFrenchLanguage, kEnglishLanguage}) {
         SCOPED_TRACE(testing::Message() << "language " << language);
-        settingsPage->ChangeLanguage(language);
+        choose(language);
         EXPECT_EQ(CurrentLanguage.load(), language);
         EXPECT_EQ(ReadLanguageSetting(), language);
+        EXPECT_EQ(languages->GetCurData(), language);
         EXPECT_EQ(Text(KeyboardDlg::kPageTitleId), Language(56));
         EXPECT_EQ(tabs->GetItemInfo(1)->text, Language(51));
+        // Every control, seen or not, shows the language's texts.
         for (const Row& row : Composition()) {
             MControl* control = window->GetControl(row.id);
-            if (control == nullptr) {
-                continue;
-            }
+            ASSERT_NE(control, nullptr) << row.id;
             if (row.text != 0) {
                 EXPECT_EQ(Text(row.id), Language(row.text)) << row.id;
             }
@@ -463,7 +574,16 @@ TEST_F(ComposedWindowTest, ALanguageChangeRereadsEveryTextAtOnce) {
                 EXPECT_EQ(control->GetTooltip(), Language(row.tip)) << row.id;
             }
         }
+        if (language == kFrenchLanguage) {
+            // Every text in sight changed.
+            for (const auto& [id, text] : english) {
+                EXPECT_NE(Text(id), text) << id;
+            }
+            EXPECT_NE(Text(KeyboardDlg::kPageTitleId), englishTitle);
+            EXPECT_NE(tabs->GetItemInfo(1)->text, englishTab);
+        }
     }
+    EXPECT_EQ(seenTexts(), english);
     EXPECT_EQ(Language(150), L"Language");
 }
 

@@ -3,6 +3,7 @@
 //
 //   home-<language>.png            no keyboard connected
 //   connected-<language>.png       the simulated keyboard connected
+//   home-keyboard-<language>.png   the home tab with the connected keyboard in the list
 //   message-ok-<language>.png      the message box with one button, and with two
 //   message-okcancel-<language>.png
 //   wait-<language>.png            the wait dialog
@@ -10,7 +11,10 @@
 //   custom-key-macro-<language>.png, custom-key-shortcut-<language>.png  the custom key dialog
 //   page-keys-<language>.png       the custom key page
 //   page-macros-<language>.png     the macro page
+//   page-macros-lists-<language>.png  the macro page with sample rows in its two lists, more
+//                                  than they show at once, so that their scroll bars appear
 //   page-settings-<language>.png   the settings page
+//   page-settings-languages-<language>.png  the settings page with its language list open
 //   page-lighting-<keyboard>-mode<N>-<language>.png  the light page showing each light mode of
 //                                  the keyboard's layout (k201: second report family, k102:
 //                                  first), with the parameters of that mode
@@ -40,6 +44,9 @@
 #include "device/sim/simulated_keyboard_identity.h"
 #include "keys/custom_key_choices.h"
 #include "keys/custom_key_dlg.h"
+#include "lumoui/controls/c_record_list.h"
+#include "lumoui/controls/d_list_box.h"
+#include "lumoui/controls/m_combo_box.h"
 #include "lumoui/core/manager.h"
 #include "lumoui/core/module_resources.h"
 #include "lumoui/win/headless/headless_backend.h"
@@ -190,7 +197,51 @@ private:
             Settle();
             Save(page.name, CaptureWindow());
         }
+        ShowFilledLists();
+        if (auto* languages = dynamic_cast<LumoUI::MComboBox*>(
+                window_->GetControl(SettingsPage::kLanguageListId))) {
+            if (languages->OpenDropDown()) {
+                Settle();
+                Save("page-settings-languages", CaptureWindow());
+                languages->CloseDropDown();
+                Settle();
+            }
+        }
         ShowLightModes(keyboard);
+        // The home tab puts the tab bar away until a keyboard of the list is chosen.
+        window_->SelectTab(0);
+        Settle();
+        Save("home-keyboard", CaptureWindow());
+    }
+
+    // Sample rows, which the macro page's own logic replaces with the stored macros.
+    void ShowFilledLists() {
+        auto* macros =
+            dynamic_cast<LumoUI::DListBox*>(window_->GetControl(MacroPage::kMacroListId));
+        auto* events =
+            dynamic_cast<LumoUI::CRecordList*>(window_->GetControl(MacroPage::kEventListId));
+        if (macros == nullptr || events == nullptr) {
+            return;
+        }
+        window_->SelectTab(2);
+        const CString word = LanguageTexts::Instance().GetText(331);
+        for (int i = 1; i <= 25; ++i) {
+            macros->AddString((word + L" " + std::to_wstring(i)).c_str(), i, 1);
+        }
+        macros->SetCurSel(0);
+        macros->EnsureVisible(0);
+        const wchar_t* const keys[] = {L"H", L"E", L"L", L"L", L"O", L"Space",
+                                       L"W", L"O", L"R", L"L", L"D"};
+        for (const wchar_t* key : keys) {
+            events->AddString(key, LumoUI::RecordItem::kKeyDown, 0, 35);
+            events->AddString(key, LumoUI::RecordItem::kKeyUp, 0, 120);
+        }
+        events->SetCurSel(1);
+        events->EnsureVisible(0);
+        Settle();
+        Save("page-macros-lists", CaptureWindow());
+        macros->DeleteAllItems();
+        events->DeleteAllItems();
     }
 
     void ShowLightModes(const std::string& keyboard) {
