@@ -9,6 +9,7 @@
 #include "app/tray_pixmaps.h"
 #include "app/wait_dlg.h"
 #include "device/catalogue/catalogue_reader.h"
+#include "lighting/light_mode_rules.h"
 #include "lighting/stream_grid.h"
 #include "lumoui/core/m_control_font.h"
 #include "lumoui/core/manager.h"
@@ -199,37 +200,35 @@ void KeyboardDlg::SendLightEffectSlot(const LightModeRecord& record, int slotSel
     }
 }
 
-bool KeyboardDlg::SwitchProfile(int profile) {
+bool KeyboardDlg::SwitchProfile(int profile, bool makeActive) {
     CString name;
     if (profile <= 0 || !database_.GetProfileName(profile, name)) {
         return false;
     }
     currentProfile_ = profile;
-    database_.SetActiveProfile(profile);
+    // The light mode the light page is going to show for the profile.
+    const std::shared_ptr<const KeyModel> model = layouts_.Model();
+    currentLightMode_ = ProfileLightMode(database_, profile, model->light,
+                                         LightFamilyOf(model->deviceType), connectionMode_);
+    // The keyboard's writes first: the worker starts on them while the pages show the profile,
+    // and before the stored active flag waits for the disk.
+    QueueProfileWrites(profile, layouts_.Model()->pageMask);
     for (const auto& page : pages_) {
         page->OnProfileChanged(profile);
     }
-    QueueCommand(CMD_WRITE_KEYS);
-    QueueWholeLight(profile);
     ApplySoftwareKeys();
+    if (makeActive) {
+        database_.SetActiveProfile(profile);
+    }
     return true;
 }
 
-void KeyboardDlg::QueueWholeLight(int profile) {
-    // The keyboard may show another mode: the first family gets the mode, then its
-    // parameters; the second family's one write carries both.
-    parameterWrite_ = false;
-    QueueCommand(CMD_WRITE_LIGHT);
-    if (IsFirstFamily()) {
-        QueueCommand(CMD_WRITE_LIGHT);
-    }
-    const int mode =
-        currentLightMode_ != 0 ? currentLightMode_.load() : database_.GetActiveLightMode(profile);
-    LightModeRecord record;
-    if (mode != 0 && database_.GetLightMode(profile, mode, record) &&
-        (record.config_func & 0x100) != 0) {
-        QueueCommand(CMD_WRITE_KEY_COLOURS);
-    }
+void KeyboardDlg::RefreshPages(int pageMask) {
+    RunOnWindowThread([&] {
+        for (const auto& page : pages_) {
+            page->Refresh(pageMask);
+        }
+    });
 }
 
 bool KeyboardDlg::ApplySoftwareKeys() {

@@ -76,6 +76,20 @@ int ModeToSelect(const std::vector<int>& listed, int activeMode, int defaultMode
     return listed.empty() ? 0 : listed.front();
 }
 
+int ProfileLightMode(DeviceDatabase& database, int profile, const LightSettings& settings,
+                     LightFamily family, int connectionMode) {
+    CreateLightModes(database, profile, settings, family);
+    std::vector<LightModeRecord> records;
+    database.ListLightModes(profile, records);
+    std::vector<int> listed;
+    for (const LightModeRecord& record : records) {
+        if (ListsLightMode(record.config_func, connectionMode)) {
+            listed.push_back(record.mode);
+        }
+    }
+    return ModeToSelect(listed, database.GetActiveLightMode(profile), settings.defaultMode);
+}
+
 int StoredDirection(bool firstButton, LightFamily family) {
     const int base = family == LightFamily::Second ? 1 : 0;
     return firstButton ? base : base + 1;

@@ -35,6 +35,11 @@ bool ListsLightMode(int configFunc, int connectionMode);
 // else the layout's default mode when it is listed, else the first listed; 0 when none is.
 int ModeToSelect(const std::vector<int>& listed, int activeMode, int defaultMode);
 
+// The mode a profile shows, and the keyboard is written with, over a connection: the rows are
+// made first when the profile has none; then ModeToSelect over the modes the list shows.
+int ProfileLightMode(DeviceDatabase& database, int profile, const LightSettings& settings,
+                     LightFamily family, int connectionMode);
+
 // Direction buttons. Both pairs are stored alike: first family left and up 0, right and down
 // 1; second family left and up 1, right and down 2.
 int StoredDirection(bool firstButton, LightFamily family);
