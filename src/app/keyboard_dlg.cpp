@@ -189,27 +189,29 @@ void KeyboardDlg::QueueCommand(int command) {
     queue_.Append(command);
 }
 
-bool KeyboardDlg::SwitchProfile(int profile) {
+bool KeyboardDlg::SwitchProfile(int profile, bool makeActive) {
     CString name;
     if (profile <= 0 || !database_.GetProfileName(profile, name)) {
         return false;
     }
     currentProfile_ = profile;
-    database_.SetActiveProfile(profile);
+    if (makeActive) {
+        database_.SetActiveProfile(profile);
+    }
     for (const auto& page : pages_) {
         page->OnProfileChanged(profile);
     }
-    QueueCommand(CMD_WRITE_KEYS);
-    QueueCommand(CMD_WRITE_LIGHT);
-    const int mode =
-        currentLightMode_ != 0 ? currentLightMode_.load() : database_.GetActiveLightMode(profile);
-    LightModeRecord record;
-    if (mode != 0 && database_.GetLightMode(profile, mode, record) &&
-        (record.config_func & 0x100) != 0) {
-        QueueCommand(CMD_WRITE_KEY_COLOURS);
-    }
+    QueueProfileWrites(profile, layouts_.Model()->pageMask);
     ApplySoftwareKeys();
     return true;
+}
+
+void KeyboardDlg::RefreshPages(int pageMask) {
+    RunOnWindowThread([&] {
+        for (const auto& page : pages_) {
+            page->Refresh(pageMask);
+        }
+    });
 }
 
 bool KeyboardDlg::ApplySoftwareKeys() {

@@ -25,6 +25,7 @@
 #include "app/connection_state.h"
 #include "app/device_watch.h"
 #include "app/key_colour_picture.h"
+#include "app/known_keyboard_state.h"
 #include "app/main_window_page.h"
 #include "app/software_keys.h"
 #include "app/worker_command.h"
@@ -158,11 +159,16 @@ public:
     void SetCurrentProfile(int profile) { currentProfile_ = profile; }
     int CurrentLayer() const { return currentLayer_.load(); }
     // Switching profiles (by hand, by a key function, per program): the profile becomes current
-    // and active, the pages show it, and the keyboard is made to match it: CMD_WRITE_KEYS,
-    // CMD_WRITE_LIGHT (and CMD_WRITE_KEY_COLOURS when its light mode colours keys one by one)
-    // are queued, then its assignments are put into effect on the computer. False for a
-    // profile the database does not hold.
-    bool SwitchProfile(int profile);
+    // (and active unless `makeActive` is false), the pages show it, and the keyboard is made to
+    // match it: CMD_WRITE_KEYS, CMD_WRITE_LIGHT (and CMD_WRITE_KEY_COLOURS when its light mode
+    // colours keys one by one) are queued for what the keyboard is not known to hold already,
+    // then its assignments are put into effect on the computer. False for a profile the
+    // database does not hold.
+    bool SwitchProfile(int profile, bool makeActive = true);
+    // What the keyboard holds as far as the worker wrote it.
+    const KnownKeyboardState& KnownState() const { return known_; }
+    // The pages of `pageMask` re-read what they show from the database (on the window thread).
+    void RefreshPages(int pageMask);
     // Puts the current profile's assignments into effect on the computer.
     bool ApplySoftwareKeys();
 
@@ -267,6 +273,9 @@ private:
     void WriteKeys();
     void WriteLight();
     void WriteKeyColours();
+    // Queues the writes that make the keyboard hold `profile` on the pages of `pageMask`,
+    // leaving out what it holds already.
+    void QueueProfileWrites(int profile, int pageMask);
     void FactoryReset();
     void CheckFirmware();
     bool ShouldStream() const;
@@ -319,6 +328,7 @@ private:
     std::unique_ptr<LightingEngines> lighting_;
     LightingView lightingView_;
     KeyColourPicture ownPicture_;
+    KnownKeyboardState known_;
     std::atomic<StreamingPicture*> streamingPicture_{nullptr};
 
     WorkerQueue queue_;

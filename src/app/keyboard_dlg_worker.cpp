@@ -124,6 +124,7 @@ void KeyboardDlg::DoCommand(int command) {
 
 void KeyboardDlg::RefreshDevices() {
     CloseAllPopups();
+    known_.Forget();
     DeviceRefreshResult refresh = devices_.Refresh(catalogue_.modes, modesLock_, *this);
     devicePresent_ = refresh.devicePresent;
     catalogueConnected_ = refresh.catalogueDeviceConnected;
@@ -165,6 +166,7 @@ void KeyboardDlg::SelectDeviceType(int deviceType) {
         return;
     }
     ownPicture_.SetModel(layouts_.Model());
+    known_.Forget();
     deviceType_ = deviceType;
     devices_.SetCurrentType(deviceType);
     devices_.ForgetCurrentDevice();
@@ -175,6 +177,8 @@ void KeyboardDlg::SelectDeviceType(int deviceType) {
 }
 
 void KeyboardDlg::WriteAll() {
+    // A full rewrite: whatever the keyboard held, everything goes out.
+    known_.Forget();
     const int active = database_.GetActiveProfile();
     if (active > 0) {
         currentProfile_ = active;
@@ -187,19 +191,7 @@ void KeyboardDlg::WriteAll() {
         }
     });
     // The keyboard is made to match the current profile.
-    const int profile = currentProfile_;
-    if ((mask & kKeyPageBit) != 0) {
-        QueueCommand(CMD_WRITE_KEYS);
-    }
-    if ((mask & kLightPageBit) != 0) {
-        QueueCommand(CMD_WRITE_LIGHT);
-        const int mode = database_.GetActiveLightMode(profile);
-        LightModeRecord record;
-        if (mode != 0 && database_.GetLightMode(profile, mode, record) &&
-            (record.config_func & kPerKeyColours) != 0) {
-            QueueCommand(CMD_WRITE_KEY_COLOURS);
-        }
-    }
+    QueueProfileWrites(currentProfile_, mask);
     if ((mask & kKeyPageBit) != 0) {
         ApplySoftwareKeys();
     }
@@ -211,10 +203,21 @@ void KeyboardDlg::WriteKeys() {
     }
     const int profile = currentProfile_;
     const int layer = currentLayer_;
+    const int changedKey = changedKey_.exchange(0);
+    KeyWriteContent content = ReadKeyWriteContent(database_, profile, layer);
+    const std::uint64_t failed = devices_.FailedWrites();
+    bool sent = false;
     if (IsFirstFamily()) {
         firstFamily_.WriteKeys(profile, layer, layouts_.Model()->positions);
+        sent = true;
     } else if (IsSecondFamily()) {
-        secondFamily_.WriteKeys(profile, layer, changedKey_.exchange(0));
+        sent = secondFamily_.WriteKeys(profile, layer, changedKey);
+    }
+    // One key's slots alone say nothing sure of the others.
+    if (sent && changedKey == 0 && devices_.FailedWrites() == failed) {
+        known_.SetKeys(std::move(content));
+    } else {
+        known_.SetKeys(std::nullopt);
     }
 }
 
@@ -227,16 +230,68 @@ void KeyboardDlg::WriteLight() {
     if (mode == 0) {
         mode = database_.GetActiveLightMode(profile);
     }
+    std::optional<LightWriteContent> content =
+        ReadLightWriteContent(database_, profile, mode, slotSelection_);
+    const std::uint64_t failed = devices_.FailedWrites();
+    bool sent = false;
     if (IsFirstFamily()) {
-        firstFamily_.WriteLight(profile, mode, parameterWrite_);
+        // A parameter write leaves the mode as it was; a mode write leaves the parameters.
+        const bool parameters = parameterWrite_;
+        sent = firstFamily_.WriteLight(profile, mode, parameterWrite_);
+        if (content) {
+            content->parameters = parameters;
+            if (parameters && !known_.HoldsLightMode(mode)) {
+                content.reset();
+            }
+        }
     } else if (IsSecondFamily()) {
-        secondFamily_.WriteLight(profile, mode, slotSelection_, connectionMode_);
+        sent = secondFamily_.WriteLight(profile, mode, slotSelection_, connectionMode_);
     }
+    if (!sent || devices_.FailedWrites() != failed) {
+        content.reset();
+    }
+    known_.SetLight(std::move(content));
 }
 
 void KeyboardDlg::WriteKeyColours() {
-    if (HasAddressedDevice()) {
-        firstFamily_.SetKeyColours(layouts_.Model()->positions);
+    if (!HasAddressedDevice()) {
+        return;
+    }
+    std::vector<KeyColour> content = ReadKeyColourContent(database_);
+    if (firstFamily_.SetKeyColours(layouts_.Model()->positions)) {
+        known_.SetKeyColours(std::move(content));
+    } else {
+        known_.SetKeyColours(std::nullopt);
+    }
+}
+
+void KeyboardDlg::QueueProfileWrites(int profile, int pageMask) {
+    if ((pageMask & kKeyPageBit) != 0 &&
+        !known_.HoldsKeys(ReadKeyWriteContent(database_, profile, currentLayer_))) {
+        // The whole key map, not one key's slots.
+        changedKey_ = 0;
+        QueueCommand(CMD_WRITE_KEYS);
+    }
+    const int mode =
+        currentLightMode_ != 0 ? currentLightMode_.load() : database_.GetActiveLightMode(profile);
+    const std::optional<LightWriteContent> light =
+        ReadLightWriteContent(database_, profile, mode, slotSelection_);
+    if ((pageMask & kLightPageBit) == 0 || !light) {
+        return;
+    }
+    if (!known_.HoldsLight(*light)) {
+        if (IsFirstFamily() && !known_.HoldsLightMode(mode)) {
+            // The first family takes the mode and its parameters in two writes.
+            parameterWrite_ = false;
+            QueueCommand(CMD_WRITE_LIGHT);
+        } else {
+            parameterWrite_ = true;
+        }
+        QueueCommand(CMD_WRITE_LIGHT);
+    }
+    if ((light->record.config_func & kPerKeyColours) != 0 &&
+        !known_.HoldsKeyColours(ReadKeyColourContent(database_))) {
+        QueueCommand(CMD_WRITE_KEY_COLOURS);
     }
 }
 
@@ -244,6 +299,7 @@ void KeyboardDlg::FactoryReset() {
     if (!HasAddressedDevice()) {
         return;
     }
+    known_.Forget();
     if (IsFirstFamily()) {
         firstFamily_.FactoryReset();
     } else if (IsSecondFamily()) {

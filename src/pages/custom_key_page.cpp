@@ -4,6 +4,7 @@
 
 #include "app/keyboard_dlg.h"
 #include "keys/layout_settings.h"
+#include "lumoui/controls/d_list_box.h"
 #include "lumoui/controls/key_func_control.h"
 #include "lumoui/controls/keyboard_ctrl.h"
 #include "lumoui/core/c_area.h"
@@ -67,8 +68,17 @@ void CustomKeyPage::Build(KeyboardDlg& window) {
         picture_ = std::make_unique<KeyboardCtrlTarget>(*picture);
         window.Layouts().SetKeyboardPicture(kKeyPageBit, picture_.get());
     }
-    if (auto* picker = controls_.Get<LumoUI::KeyFuncControl>(kPickerId)) {
+    auto* picture = controls_.Get<LumoUI::KeyboardCtrl>(kPictureId);
+    auto* picker = controls_.Get<LumoUI::KeyFuncControl>(kPickerId);
+    if (picker != nullptr) {
         picker->InitItemInfo();
+    }
+    keys_ = std::make_unique<KeyAssignmentEditor>(window, picture, picker);
+    profiles_ = std::make_unique<ProfileList>(
+        window, controls_.Get<LumoUI::DListBox>(kProfileListId), picture,
+        [this](int profile) { keys_->LoadKeyPage(profile); });
+    if (auto* list = controls_.Get<LumoUI::DListBox>(kProfileListId)) {
+        list->EnableShowEdit(1);
     }
     ApplyTexts();
     texts_ = LanguageTexts::Instance().SubscribeApplyLanguage([this] { ApplyTexts(); });
@@ -85,5 +95,95 @@ void CustomKeyPage::ApplyTexts() {
         for (const auto& [item, text] : kPickerDescriptions) {
             picker->SetItemDesc(item, texts.GetText(text));
         }
+    }
+    // Default profile names and the tips follow the language.
+    if (profiles_ != nullptr && window_ != nullptr) {
+        profiles_->ApplyTexts();
+        keys_->LoadKeyPage(window_->CurrentProfile());
+    }
+}
+
+bool CustomKeyPage::OnControlMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) {
+    if (profiles_ == nullptr) {
+        return false;
+    }
+    switch (id) {
+        case kAddButtonId:
+        case kDeleteButtonId:
+        case kRenameButtonId:
+        case kImportButtonId:
+        case kExportButtonId:
+            if (code != MN_CLICKED) {
+                return true;
+            }
+            if (id == kAddButtonId) {
+                profiles_->AddProfile();
+            } else if (id == kDeleteButtonId) {
+                profiles_->DeleteProfile();
+            } else if (id == kRenameButtonId) {
+                profiles_->StartRenameProfile();
+            } else if (id == kImportButtonId) {
+                profiles_->ImportProfile();
+            } else {
+                profiles_->ExportProfile();
+            }
+            return true;
+        case kProfileListId:
+            if (code == MN_PRESSED || code == MN_RCLICK) {
+                profiles_->SelectProfile(static_cast<int>(wparam));
+            } else if (code == MN_EDITEND) {
+                profiles_->FinishRenameProfile(static_cast<int>(lparam));
+            }
+            return true;
+        case kPictureId:
+            if (code == MN_CLICKED) {
+                keys_->SelectKey();
+            } else if (code == MN_RCLICK && keys_->SelectKey()) {
+                keys_->ShowKeyMenu();
+            }
+            return true;
+        case kPickerId:
+            keys_->AssignFromPicker();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CustomKeyPage::OnWindowMessage(UINT msg, WPARAM, LPARAM lparam, LRESULT& result) {
+    if (keys_ == nullptr) {
+        return false;
+    }
+    if (msg == kKeyMenuMessage) {
+        keys_->RunKeyMenuCommand(static_cast<int>(lparam));
+    } else if (msg == kProfileCommandMessage) {
+        if (lparam == kImportProfileCommand) {
+            profiles_->ImportProfile();
+        } else if (lparam == kExportProfileCommand) {
+            profiles_->ExportProfile();
+        }
+    } else {
+        return false;
+    }
+    result = 0;
+    return true;
+}
+
+void CustomKeyPage::Refresh(int pageMask) {
+    if (profiles_ != nullptr && (pageMask & kKeyPageBit) != 0) {
+        profiles_->RebuildProfileList();
+    }
+}
+
+void CustomKeyPage::AfterFactoryReset() {
+    if (keys_ != nullptr && window_ != nullptr) {
+        keys_->LoadKeyPage(window_->CurrentProfile());
+    }
+}
+
+void CustomKeyPage::OnProfileChanged(int profile) {
+    if (profiles_ != nullptr) {
+        profiles_->ShowProfile(profile);
+        keys_->LoadKeyPage(profile);
     }
 }

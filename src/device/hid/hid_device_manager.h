@@ -23,6 +23,7 @@
 // later use of that object fails instead of touching a closed handle.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -124,6 +125,9 @@ public:
     bool ReadFirmwareVersion(int& version);
     // The last error text of the current device (or of the backend when there is none).
     CString LastError();
+    // How many writes have failed so far in this run: a change tells that the keyboard may
+    // not hold what was meant for it.
+    std::uint64_t FailedWrites() const { return failedWrites_.load(); }
 
 private:
     struct Target {
@@ -140,6 +144,7 @@ private:
     // The current device and the sleeper, or no device when not opened.
     Target CurrentTarget();
     Target AuxiliaryTarget();
+    bool Counted(bool sent);
     static bool WriteWithRetry(const Target& target, std::span<const std::uint8_t> report,
                                std::chrono::milliseconds retryWait);
 
@@ -153,4 +158,5 @@ private:
     int currentType_ = 0;
     std::shared_ptr<SharedHidDevice> currentDevice_;
     std::shared_ptr<SharedHidDevice> auxiliaryDevice_;
+    std::atomic<std::uint64_t> failedWrites_{0};
 };

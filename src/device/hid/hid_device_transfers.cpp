@@ -45,38 +45,45 @@ bool HidDeviceManager::WriteWithRetry(const Target& target, std::span<const std:
     return session.Write(report) > 0;
 }
 
+bool HidDeviceManager::Counted(bool sent) {
+    if (!sent) {
+        failedWrites_.fetch_add(1);
+    }
+    return sent;
+}
+
 bool HidDeviceManager::SendOutputReport(std::span<const std::uint8_t, 65> report) {
     const Target target = CurrentTarget();
-    return target.device && WriteWithRetry(target, report, kOutputRetryWait);
+    return Counted(target.device && WriteWithRetry(target, report, kOutputRetryWait));
 }
 
 bool HidDeviceManager::SendAuxOutputReport(std::span<const std::uint8_t, 65> report) {
     const Target target = AuxiliaryTarget();
-    return target.device && WriteWithRetry(target, report, kOutputRetryWait);
+    return Counted(target.device && WriteWithRetry(target, report, kOutputRetryWait));
 }
 
 bool HidDeviceManager::SendPayload64(std::span<const std::uint8_t, 64> payload) {
     const Target target = CurrentTarget();
     if (!target.device) {
-        return false;
+        return Counted(false);
     }
     std::array<std::uint8_t, 65> report{};
     std::copy(payload.begin(), payload.end(), report.begin() + 1);
-    return WriteWithRetry(target, report, kPayloadRetryWait);
+    return Counted(WriteWithRetry(target, report, kPayloadRetryWait));
 }
 
 bool HidDeviceManager::SendFeatureDelayed(std::span<const std::uint8_t, 8> report) {
     const Target target = CurrentTarget();
     if (!target.device) {
-        return false;
+        return Counted(false);
     }
     target.sleeper->Sleep(kFeatureWait);
-    return target.device->Begin().SendFeatureReport(report) > 0;
+    return Counted(target.device->Begin().SendFeatureReport(report) > 0);
 }
 
 bool HidDeviceManager::SendFeature(std::span<const std::uint8_t, 8> report) {
     const Target target = CurrentTarget();
-    return target.device && target.device->Begin().SendFeatureReport(report) > 0;
+    return Counted(target.device && target.device->Begin().SendFeatureReport(report) > 0);
 }
 
 bool HidDeviceManager::ReadSlotTable(std::span<std::uint8_t> buffer) {
