@@ -1,6 +1,8 @@
 #include "pages/macro_page.h"
 
 #include "app/keyboard_dlg.h"
+#include "app/known_keyboard_state.h"
+#include "app/worker_command.h"
 #include "keys/layout_settings.h"
 #include "lumoui/controls/c_radio_button.h"
 #include "lumoui/controls/d_list_box.h"
@@ -273,7 +275,7 @@ void MacroPage::Build(KeyboardDlg& window) {
         window, controls_, [this] { return list_ != nullptr ? list_->SelectedMacro() : 0; },
         [this] { MacroChanged(); });
     list_ = std::make_unique<MacroList>(window, controls_.Get<LumoUI::DListBox>(kMacroListId),
-                                        *editor_, [this] { MacroChanged(); });
+                                        *editor_, [this] { MacroDeleted(); });
     editor_->EnableMacroEditor(false);
     ApplyTexts();
     texts_ = LanguageTexts::Instance().SubscribeApplyLanguage([this] { ApplyTexts(); });
@@ -299,7 +301,19 @@ void MacroPage::ApplyTexts() {
 }
 
 void MacroPage::MacroChanged() {
-    // The same profile again: only what the keyboard does not hold yet is written.
+    // The keys of the current profile may play the macro: when the keyboard does not hold
+    // them as they now are, they are written again.
+    const KeyWriteContent keys =
+        ReadKeyWriteContent(window_->Database(), window_->CurrentProfile(), window_->CurrentLayer());
+    if (window_->IsDevicePresent() && !window_->KnownState().HoldsKeys(keys)) {
+        window_->QueueCommand(CMD_WRITE_KEYS);
+    }
+    window_->ApplySoftwareKeys();
+}
+
+void MacroPage::MacroDeleted() {
+    // Keys that played it have their own function again: the key page shows them, the
+    // keyboard and the computer follow.
     window_->SwitchProfile(window_->CurrentProfile(), false);
 }
 

@@ -38,6 +38,8 @@ private:
     // A stored macro changed: the keyboard is made to hold what the current profile's keys
     // play, the key page shows it, and the computer's key functions follow.
     void MacroChanged();
+    // A macro was deleted, with the key assignments that named it.
+    void MacroDeleted();
     void RunCommand(int command);
 
     KeyboardDlg* window_ = nullptr;
