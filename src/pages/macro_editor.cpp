@@ -6,6 +6,7 @@
 
 #include "app/keyboard_dlg.h"
 #include "lumoui/controls/c_radio_button.h"
+#include "lumoui/controls/c_edit_wnd.h"
 #include "lumoui/controls/c_record_list.h"
 #include "lumoui/controls/m_combo_box.h"
 #include "lumoui/controls/m_edit.h"
@@ -275,6 +276,11 @@ void MacroEditor::BeginKeyCapture() {
     }
     if (auto* key = Get<LumoUI::MEdit>(kEntryKeyFieldId)) {
         key->SetEditText(L"");
+        // The field shows the key typed, not the characters it types.
+        if (LumoUI::CEditWnd* field = key->GetEditWindow()) {
+            field->SendMessageW(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+            field->SendMessageW(EM_SETREADONLY, TRUE, 0);
+        }
     }
     capturedKey_ = 0;
     captureMarker_ = true;
@@ -305,6 +311,10 @@ void MacroEditor::OnRawInput(LPARAM input) {
     capturedKey_ = event->code;
     if (auto* key = Get<LumoUI::MEdit>(kEntryKeyFieldId)) {
         key->SetEditText(event->name.c_str());
+        if (LumoUI::CEditWnd* field = key->GetEditWindow()) {
+            field->SendMessageW(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(event->name.c_str()));
+        }
+        key->UpdateControl(1, 0);
     }
 }
 

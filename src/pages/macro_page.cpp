@@ -258,10 +258,6 @@ void MacroPage::Build(KeyboardDlg& window) {
         delay->SetNumberOnly(1);
         delay->SetLimitText(5);
     }
-    // The key field shows the key typed next; it takes no text of its own.
-    if (auto* key = controls_.Get<LumoUI::MEdit>(kEntryKeyFieldId)) {
-        key->SetReadOnly(1);
-    }
     for (const auto& [id, texts] : {std::pair{kEntryPlaceId, std::vector{302, 303}},
                                     std::pair{kEntryMouseId, std::vector{307, 308, 309}}}) {
         if (auto* combo = controls_.Get<LumoUI::MComboBox>(id)) {

@@ -310,6 +310,9 @@ TEST_F(MacroPageTest, EventsAreMovedDeletedInsertedAndTheirDelaysEdited) {
         display->PressKey(0x08);  // backspace
     }
     display->TypeText(L"45000");
+    LumoUI::HeadlessBackend::Pump();
+    ASSERT_EQ(Events()->GetEditItem(), 0);
+    EXPECT_EQ(Events()->GetEditor()->GetEditText(), L"45000");
     Events()->HideEdit(1);
     LumoUI::HeadlessBackend::Pump();
     EXPECT_EQ(Stored(macro)[0], (Step{2, 'A', kMaxMacroDelayMs}));
