@@ -272,6 +272,9 @@ void MacroPage::Build(KeyboardDlg& window) {
         [this] { MacroChanged(); });
     list_ = std::make_unique<MacroList>(window, controls_.Get<LumoUI::DListBox>(kMacroListId),
                                         *editor_, [this] { MacroDeleted(); });
+    // The entry starts with a key: the delay field and the mouse buttons wait.
+    controls_.SetVisible(kEntryDelayFieldId, false);
+    controls_.SetVisible(kEntryMouseId, false);
     editor_->EnableMacroEditor(false);
     ApplyTexts();
     texts_ = LanguageTexts::Instance().SubscribeApplyLanguage([this] { ApplyTexts(); });
