@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/keyboard_dlg.h"
-#include "lumoui/controls/c_radio_button.h"
 #include "lumoui/controls/c_edit_wnd.h"
+#include "lumoui/controls/c_radio_button.h"
 #include "lumoui/controls/c_record_list.h"
 #include "lumoui/controls/m_combo_box.h"
 #include "lumoui/controls/m_edit.h"

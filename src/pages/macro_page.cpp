@@ -302,8 +302,8 @@ void MacroPage::ApplyTexts() {
 void MacroPage::MacroChanged() {
     // The keys of the current profile may play the macro: when the keyboard does not hold
     // them as they now are, they are written again.
-    const KeyWriteContent keys =
-        ReadKeyWriteContent(window_->Database(), window_->CurrentProfile(), window_->CurrentLayer());
+    const KeyWriteContent keys = ReadKeyWriteContent(window_->Database(), window_->CurrentProfile(),
+                                                     window_->CurrentLayer());
     if (window_->IsDevicePresent() && !window_->KnownState().HoldsKeys(keys)) {
         window_->QueueCommand(CMD_WRITE_KEYS);
     }

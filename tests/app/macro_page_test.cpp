@@ -328,9 +328,8 @@ TEST_F(MacroPageTest, EventsAreMovedDeletedInsertedAndTheirDelaysEdited) {
     EXPECT_EQ(EditText(kEntryKeyFieldId), L"C");
     EXPECT_EQ(Page()->Editor()->CapturedKey(), 'C');
     ClickControl(kEntryInsertId);
-    EXPECT_THAT(Stored(macro),
-                ElementsAre(Step{2, 'A', kMaxMacroDelayMs}, Step{2, 'C', 10}, Step{3, 'C', 10},
-                            Step{2, 'B', 40}, Step{3, 'B', 0}));
+    EXPECT_THAT(Stored(macro), ElementsAre(Step{2, 'A', kMaxMacroDelayMs}, Step{2, 'C', 10},
+                                           Step{3, 'C', 10}, Step{2, 'B', 40}, Step{3, 'B', 0}));
     ClickControl(kEntryDelayId);
     EXPECT_TRUE(Visible(kEntryDelayFieldId));
     EXPECT_FALSE(Visible(kEntryKeyFieldId));
@@ -456,8 +455,7 @@ struct FamilyCase {
     const char* name;
     std::function<SimulatedKeyboardIdentity()> identity;
     // The steps (usage, press, delay) of the macro key A plays, as the keyboard holds them.
-    std::function<std::vector<std::tuple<int, bool, int>>(const SimulatedKeyboardState&, int)>
-        held;
+    std::function<std::vector<std::tuple<int, bool, int>>(const SimulatedKeyboardState&, int)> held;
 };
 
 class MacroKeyboardTest : public MacroPageTest, public testing::WithParamInterface<int> {};
@@ -553,6 +551,42 @@ INSTANTIATE_TEST_SUITE_P(BothFamilies, MacroKeyboardTest, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 0 ? "FirstFamily" : "SecondFamily";
                          });
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// A recording longer than a keyboard's macro room is stored whole; the keyboard gets what its
+// download carries (the first family: the first 399 events in a full 1,200-byte block).
+TEST_F(MacroPageTest, ALongRecordingIsStoredWhole) {
+    OpenMacroPage(SimulatedK102());
+    ClickControl(kNewMacroId);
+    const int macro = SelectedMacro();
+    ClickControl(kRecordButtonId);
+    for (int i = 0; i < 250; ++i) {
+        Type(kVkA, 30, 5, 5);
+    }
+    ClickControl(kStopButtonId);
+    ASSERT_EQ(Stored(macro).size(), 500u);
+    EXPECT_EQ(Events()->GetItemCount(), 500);
+
+    KeyAssignment record;
+    record.profile = window->CurrentProfile();
+    record.key_code = kKeyA;
+    record.macro_type = kMacroFunctionType;
+    record.macro_value = macro;
+    keyPage->Keys()->SetCurrentKey(kKeyA);
+    keyPage->Keys()->ApplyAssignment(record);
+    ASSERT_TRUE(Settle());
+    const SimulatedKeyboardState state = simulated->State();
+    const KeyTableEntry entry = state.KeyAt(window->Layouts().Model()->positions.PositionOf(kKeyA));
+    ASSERT_EQ(entry.kind, KeyTableEntry::kMacro);
+    ASSERT_EQ(state.macros.count(entry.value), 1u);
+    EXPECT_EQ(state.macros.at(entry.value).declaredLength, 1200);
+    EXPECT_EQ(Stored(macro).size(), 500u);
+}
 
 }  // namespace
 }  // namespace mainwindow
