@@ -16,10 +16,11 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 # The test programs (folders of tests/) that exercise threads: the window system with its X11
-# backend, the toolkit core, the devices, and storage under concurrency. Not the services of
-# os/: those on D-Bus run GLib threads that lock with futexes of GLib's own, which the
-# sanitizer cannot see, so it reports all their traffic.
-TSAN_TESTS := win x11 core device storage
+# backend, the toolkit core and its controls, the devices, storage under concurrency, and the
+# lighting with its sound capture. Not the services of os/: those on D-Bus run GLib threads
+# that lock with futexes of GLib's own, which the sanitizer cannot see, so it reports all
+# their traffic.
+TSAN_TESTS := win x11 core controls device storage lighting
 
 # Compilations are cached with ccache when it is installed (the dependency script installs it):
 # the four builds of make test share most of their work across runs and checkouts. Paths are

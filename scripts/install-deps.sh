@@ -20,8 +20,9 @@ packages=(
     xvfb xdotool x11-apps x11-xkb-utils xclip
     # a private session bus for the portal and D-Bus tests
     dbus-daemon
-    # the sound capture's tests: a private PulseAudio server with null sinks
-    pulseaudio
+    # the sound capture's tests: a private PulseAudio server with null sinks, and its
+    # command-line clients (pacat plays their tones, pactl changes the default sink)
+    pulseaudio pulseaudio-utils
     # the Debian package: built by CPack (dpkg-shlibdeps, file), checked by lintian,
     # desktop-file-validate and man
     dpkg-dev file lintian desktop-file-utils man-db

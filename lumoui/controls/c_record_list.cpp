@@ -113,6 +113,7 @@ int CRecordList::SetCurSel(int index) {
 }
 
 int CRecordList::DeleteItem(int index) {
+    bool hideEdit = false;
     {
         RowsLock lock(rowsLock_);
         if (!Valid(index)) {
@@ -124,28 +125,32 @@ int CRecordList::DeleteItem(int index) {
             // The edited event is gone: what was typed for it has nowhere to go.
             edited_ = -1;
             focused_ = 0;
-            if (editor_) {
-                editor_->HideEdit();
-            }
+            hideEdit = true;
         } else if (edited_ > index) {
             --edited_;
         }
         rows_.erase(rows_.begin() + index);
+    }
+    // Outside the rows' lock: hiding the edit window sends the window its messages, whose
+    // handling locks the window's layers, which come before the rows in the lock order.
+    if (hideEdit && editor_) {
+        editor_->HideEdit();
     }
     RowsChanged();
     return 1;
 }
 
 int CRecordList::DeleteAllItems() {
+    // Before the rows' lock, as in DeleteItem.
+    if (edited_ >= 0) {
+        edited_ = -1;
+        focused_ = 0;
+        if (editor_) {
+            editor_->HideEdit();
+        }
+    }
     {
         RowsLock lock(rowsLock_);
-        if (edited_ >= 0) {
-            edited_ = -1;
-            focused_ = 0;
-            if (editor_) {
-                editor_->HideEdit();
-            }
-        }
         rows_.clear();
         hover_ = -1;
         selection_ = -1;

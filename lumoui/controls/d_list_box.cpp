@@ -143,6 +143,7 @@ void DListBox::DropEdit() {
 }
 
 int DListBox::DeleteItem(int index) {
+    bool dropEdit = false;
     {
         RowsLock lock(rowsLock_);
         if (!Valid(index)) {
@@ -150,12 +151,16 @@ int DListBox::DeleteItem(int index) {
         }
         hover_ = -1;
         selection_ = -1;
-        if (edited_ == index) {
-            DropEdit();  // the renamed entry is gone
-        } else if (edited_ > index) {
+        dropEdit = edited_ == index;  // the renamed entry is gone
+        if (edited_ > index) {
             --edited_;
         }
         rows_.erase(rows_.begin() + index);
+    }
+    // Outside the rows' lock: hiding the edit window sends the window its messages, whose
+    // handling locks the window's layers, which come before the rows in the lock order.
+    if (dropEdit) {
+        DropEdit();
     }
     SetVirtualHeight(GetItemCount() * rowHeight_);
     UpdateControl(1, 0);
@@ -163,9 +168,9 @@ int DListBox::DeleteItem(int index) {
 }
 
 int DListBox::DeleteAllItems() {
+    DropEdit();  // before the rows' lock, as in DeleteItem
     {
         RowsLock lock(rowsLock_);
-        DropEdit();
         rows_.clear();
         hover_ = -1;
         selection_ = -1;

@@ -174,6 +174,10 @@ public:
     int RemoveControl(MControl* child);
     void RemoveAllControl();
     // Hold the lock while reading the list; the animation timer walks it from its thread.
+    // Only the window's thread changes a list. Locks are taken top-down: the window's layers,
+    // then a control's lists before its children's. Repaint requests climb the tree on the
+    // window's thread and read the lists above them without locking, so that a caller holding
+    // a list below may ask for a repaint.
     const ControlList& GetControls() const { return children_; }
     const ControlList& GetAreaControls() const { return areas_; }
     ListLock LockControls() const { return ListLock(childrenLock_); }

@@ -43,16 +43,15 @@ LRESULT MPanel::OnControlUpdate(CRect rect, int code, MControl* control) {
     while (own != nullptr && own->GetParantObject() != this) {
         own = dynamic_cast<MControl*>(own->GetParantObject());
     }
-    {
-        ListLock lock = LockControls();
-        const ControlList& children = GetControls();
-        bool later = false;
-        for (const auto& child : children) {
-            if (later && child->IsVisible() && RectsOverlap(child->GetRect(), rect)) {
-                child->SetUpdate(0, back);
-            }
-            later = later || child.get() == own;
+    // Requests reach here on the window's thread only (RequestUpdate queues the others), and
+    // only that thread changes the children: they are read without the lock, which a caller
+    // below this panel may hold while the request climbs (see MControl::LockControls).
+    bool later = false;
+    for (const auto& child : GetControls()) {
+        if (later && child->IsVisible() && RectsOverlap(child->GetRect(), rect)) {
+            child->SetUpdate(0, back);
         }
+        later = later || child.get() == own;
     }
     UpdateControl(0, 0);
     return 0;
@@ -67,7 +66,9 @@ void MPanel::InitControl(PaintManager* manager) {
 void MPanel::DrawControl(HDC&, CRect) {}
 
 bool MPanel::ContentFits() const {
-    return !enableScroll_ || (virtualHeight_ <= rect_.Height() && virtualWidth_ <= rect_.Width());
+    // Also asked by animation ticks off the window's thread: the rectangle is read locked.
+    const CRect rect = GetRect();
+    return !enableScroll_ || (virtualHeight_ <= rect.Height() && virtualWidth_ <= rect.Width());
 }
 
 bool MPanel::IsScrollBar(const MControl* child) const {

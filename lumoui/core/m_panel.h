@@ -13,6 +13,8 @@
 // may take them first by overriding OnMessage.
 #pragma once
 
+#include <atomic>
+
 #include "lumoui/core/m_control_font.h"
 #include "lumoui/core/m_scroll.h"
 
@@ -83,9 +85,10 @@ protected:
     bool IsScrollBar(const MControl* child) const;
 
     int initialized_ = 0;
-    int virtualHeight_ = 0;
-    int virtualWidth_ = 0;
-    int enableScroll_ = 1;
+    // Atomic: animation ticks read them through SetUpdate.
+    std::atomic<int> virtualHeight_{0};
+    std::atomic<int> virtualWidth_{0};
+    std::atomic<int> enableScroll_{1};
 
 private:
     void UpdateScrollBars();

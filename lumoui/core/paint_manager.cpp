@@ -248,15 +248,15 @@ LRESULT PaintManager::OnControlUpdate(CRect rect, int code, MControl* control) {
             }
         }
     };
+    // The layers are read without their lock: only this thread changes them, and a request
+    // climbs up from a control whose list, or an ancestor's, the caller may hold; taking the
+    // layers' lock here would invert the top-down order in which the lists are locked.
     const MControl* top = TopLevelOf(control);
-    {
-        std::lock_guard layers(layersLock_);
-        if (std::optional<size_t> at = IndexOf(areas_, top)) {
-            widen(areas_, *at + 1);
-            widen(controls_, 0);
-        } else if (std::optional<size_t> at = IndexOf(controls_, top)) {
-            widen(controls_, *at + 1);
-        }
+    if (std::optional<size_t> at = IndexOf(areas_, top)) {
+        widen(areas_, *at + 1);
+        widen(controls_, 0);
+    } else if (std::optional<size_t> at = IndexOf(controls_, top)) {
+        widen(controls_, *at + 1);
     }
     InvalidateRect(dirty, FALSE);
     return 0;

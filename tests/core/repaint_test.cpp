@@ -93,6 +93,62 @@ TEST_F(RepaintTest, InsideAPanelTheLaterChildrenAndLaterWindowControlsGoStale) {
     EXPECT_EQ(changed->GetUpdate() + above->GetUpdate() + overPanel->GetUpdate(), 3);
 }
 
+// Changes colour and asks for a repaint when the mouse comes over it, as a button does: the
+// router holds the lists of the panels above it meanwhile.
+class HoverProbe : public Probe {
+public:
+    using Probe::Probe;
+    int OnControlMouseMove(UINT flags, CPoint pt) override {
+        const int inside = Probe::OnControlMouseMove(flags, pt);
+        if (inside != 0 && color != kHot) {
+            color = kHot;
+            UpdateControl(1, 0);
+        }
+        return inside;
+    }
+    static constexpr ARGB kHot = 0xFF00FF00;
+};
+
+// The repaint climbs through two panels to the window while input and window messages are
+// routed down through them: the thread sanitizer run checks that the two ways take the locks
+// in one order.
+TEST_F(RepaintTest, AControlInNestedPanelsRepaintsFromInsideTheRouting) {
+    TestDialog dlg;
+    MPanel* inner = nullptr;
+    HoverProbe* hovered = nullptr;
+    Probe* later = nullptr;
+    dlg.build = [&](TestDialog& d) {
+        auto* outer = d.Add<MPanel>(1, CRect(0, 0, 200, 200), 1);
+        inner = AddChild<MPanel>(*outer, 11, CRect(0, 0, 150, 150), 1);
+        hovered = AddChild<HoverProbe>(*inner, 21, CRect(20, 20, 80, 80));
+        later = AddChild(*inner, 22, CRect(60, 60, 120, 120));
+    };
+    const HWND hwnd = dlg.Open();
+    Pump();
+    later->renders = 0;
+
+    // Onto the panels first: the next move goes straight to the panel under the mouse.
+    display->MoveMouse(Screen(10, 10));
+    Pump();
+    display->MoveMouse(Screen(30, 30));
+    Pump();
+    EXPECT_EQ(hovered->color, HoverProbe::kHot);
+    EXPECT_EQ(later->renders, 1) << "it lies over the repainted pixels";
+    LumoUI::HeadlessFrame frame;
+    ASSERT_TRUE(display->GetFrame(hwnd, 0, &frame));
+    EXPECT_EQ(frame.image.Color(30, 30), HoverProbe::kHot);
+
+    // A caller that holds the inner list while a child asks for a repaint, as a group of
+    // buttons does when it clears the others.
+    later->renders = 0;
+    {
+        const MControl::ListLock lock = inner->LockControls();
+        hovered->UpdateControl(1, 0);
+    }
+    Pump();
+    EXPECT_EQ(later->renders, 1);
+}
+
 TEST_F(RepaintTest, ARequestFromAnotherThreadIsCarriedOutBeforeTheNextPaint) {
     TestDialog dlg;
     Layout l;

@@ -1,11 +1,10 @@
 // A private PulseAudio server for a test: its own runtime and home folder, a socket that
 // takes anonymous clients, and null sinks whose monitors can be captured. Ended with the
-// object. Also a tone player and a way to change the default sink, through the client library.
+// object. Also a tone player and a way to change the default sink, through the command-line
+// clients.
 #pragma once
 
 #include <fcntl.h>
-#include <pulse/pulseaudio.h>
-#include <pulse/simple.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -22,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -134,68 +134,53 @@ private:
 
 // Makes `sink` the server's default sink; false when the server did not do it.
 inline bool SetDefaultSink(const std::string& server, const std::string& sink) {
-    pa_mainloop* loop = pa_mainloop_new();
-    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "test");
-    bool done = false;
-    bool ok = false;
-    if (pa_context_connect(context, server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        pa_operation* op = nullptr;
-        struct Result {
-            bool* done;
-            bool* ok;
-        } result{&done, &ok};
-        while (!done && std::chrono::steady_clock::now() < limit) {
-            const pa_context_state_t state = pa_context_get_state(context);
-            if (!PA_CONTEXT_IS_GOOD(state)) {
-                break;
-            }
-            if (state == PA_CONTEXT_READY && op == nullptr) {
-                op = pa_context_set_default_sink(
-                    context, sink.c_str(),
-                    [](pa_context*, int success, void* data) {
-                        auto* r = static_cast<Result*>(data);
-                        *r->ok = success != 0;
-                        *r->done = true;
-                    },
-                    &result);
-            }
-            // Waits for the server's next message, at most 100 ms at a time.
-            if (pa_mainloop_prepare(loop, 100000) < 0 || pa_mainloop_poll(loop) < 0 ||
-                pa_mainloop_dispatch(loop) < 0) {
-                break;
-            }
-        }
-        if (op != nullptr) {
-            pa_operation_unref(op);
-        }
-        pa_context_disconnect(context);
-    }
-    pa_context_unref(context);
-    pa_mainloop_free(loop);
-    return ok;
+    return RunCommand("pactl --server=" + ShellQuote(server) + " set-default-sink " +
+                      ShellQuote(sink) + " 2>/dev/null")
+               .exitCode == 0;
 }
 
-// Plays a sine into a sink on a thread of its own until the object ends.
+// Plays a sine into a sink until the object ends: pacat plays what a thread of the test feeds
+// it. The player is a process of its own so that the code under test is the only client of the
+// library in the test's process: connections in one process share the library's buffer pools,
+// whose lock-free hand-overs the thread sanitizer cannot see.
 class TonePlayer {
 public:
     TonePlayer(const std::string& server, const NullSink& sink, double frequency, float amplitude) {
-        thread_ = std::thread([this, server, sink, frequency, amplitude] {
-            pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(sink.rate),
-                                static_cast<uint8_t>(sink.channels)};
-            // A short buffer: the tone is heard 50 ms after it starts.
-            pa_buffer_attr buffer;
-            std::memset(&buffer, 0xFF, sizeof buffer);
-            buffer.prebuf = static_cast<uint32_t>(pa_usec_to_bytes(20000, &spec));
-            buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100000, &spec));
-            int error = 0;
-            pa_simple* stream =
-                pa_simple_new(server.c_str(), "test", PA_STREAM_PLAYBACK, sink.name.c_str(), "tone",
-                              &spec, nullptr, &buffer, &error);
-            if (stream == nullptr) {
-                return;
-            }
-            playing_ = true;
+        int ends[2] = {-1, -1};
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+            return;
+        }
+        // A short buffer: the tone is heard soon after it starts.
+        std::vector<std::string> args = {"pacat",
+                                         "--playback",
+                                         "--raw",
+                                         "--server=" + server,
+                                         "--device=" + sink.name,
+                                         "--format=float32le",
+                                         "--rate=" + std::to_string(sink.rate),
+                                         "--channels=" + std::to_string(sink.channels),
+                                         "--latency-msec=50",
+                                         "--stream-name=tone"};
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "pacat", &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        feed_ = ends[0];
+        if (pid_ < 0) {
+            return;
+        }
+        thread_ = std::thread([this, sink, frequency, amplitude] {
             const int frames = sink.rate / 100;
             std::vector<float> chunk(static_cast<size_t>(frames * sink.channels));
             for (long frame = 0; !stop_; frame += frames) {
@@ -208,26 +193,43 @@ public:
                         chunk[static_cast<size_t>(f * sink.channels + c)] = v;
                     }
                 }
-                // Blocks for as long as the server's buffer is full: the tone plays in real
-                // time.
-                if (pa_simple_write(stream, chunk.data(), chunk.size() * sizeof(float), &error) <
-                    0) {
-                    break;
+                // Blocks for as long as the player's buffer is full: the tone plays in real
+                // time. Ends when the player has gone.
+                const auto* bytes = reinterpret_cast<const char*>(chunk.data());
+                size_t left = chunk.size() * sizeof(float);
+                while (left > 0 && !stop_) {
+                    const ssize_t sent = send(feed_, bytes, left, MSG_NOSIGNAL);
+                    if (sent <= 0) {
+                        return;
+                    }
+                    bytes += sent;
+                    left -= static_cast<size_t>(sent);
                 }
             }
-            pa_simple_free(stream);
         });
     }
     ~TonePlayer() {
         stop_ = true;
-        thread_.join();
+        // The player ends first, which wakes a feeding thread blocked on a full buffer.
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        if (feed_ >= 0) {
+            close(feed_);
+        }
     }
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
 
 private:
+    pid_t pid_ = -1;
+    int feed_ = -1;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> playing_{false};
     std::thread thread_;
 };
 
