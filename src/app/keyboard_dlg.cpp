@@ -195,14 +195,16 @@ bool KeyboardDlg::SwitchProfile(int profile, bool makeActive) {
         return false;
     }
     currentProfile_ = profile;
-    if (makeActive) {
-        database_.SetActiveProfile(profile);
-    }
+    // The keyboard's writes first: the worker starts on them while the pages show the profile,
+    // and before the stored active flag waits for the disk.
+    QueueProfileWrites(profile, layouts_.Model()->pageMask);
     for (const auto& page : pages_) {
         page->OnProfileChanged(profile);
     }
-    QueueProfileWrites(profile, layouts_.Model()->pageMask);
     ApplySoftwareKeys();
+    if (makeActive) {
+        database_.SetActiveProfile(profile);
+    }
     return true;
 }
 

@@ -77,9 +77,6 @@ void CustomKeyPage::Build(KeyboardDlg& window) {
     profiles_ = std::make_unique<ProfileList>(
         window, controls_.Get<LumoUI::DListBox>(kProfileListId), picture,
         [this](int profile) { keys_->LoadKeyPage(profile); });
-    if (auto* list = controls_.Get<LumoUI::DListBox>(kProfileListId)) {
-        list->EnableShowEdit(1);
-    }
     ApplyTexts();
     texts_ = LanguageTexts::Instance().SubscribeApplyLanguage([this] { ApplyTexts(); });
 }

@@ -10,6 +10,8 @@
 //   close-behaviour-<language>.png the close-behaviour dialog
 //   custom-key-macro-<language>.png, custom-key-shortcut-<language>.png  the custom key dialog
 //   page-keys-<language>.png       the custom key page
+//   page-keys-assigned-<language>.png  the custom key page with a fourth profile selected,
+//                                  keys remapped, disabled and given a shortcut, one selected
 //   page-macros-<language>.png     the macro page
 //   page-macros-lists-<language>.png  the macro page with sample rows in its two lists, more
 //                                  than they show at once, so that their scroll bars appear
@@ -163,7 +165,9 @@ private:
         environment.useBus = false;
         environment.endProcess = [](int) {};
         window_ = std::make_unique<KeyboardDlg>(std::move(environment));
-        window_->AddPage(std::make_unique<CustomKeyPage>());
+        auto keyPage = std::make_unique<CustomKeyPage>();
+        keyPage_ = keyPage.get();
+        window_->AddPage(std::move(keyPage));
         auto lightPage = std::make_unique<LightPage>();
         lightPage_ = lightPage.get();
         window_->AddPage(std::move(lightPage));
@@ -198,6 +202,12 @@ private:
             window_->SelectTab(page.tab);
             Settle();
             Save(page.name, CaptureWindow());
+            if (page.tab == 1) {
+                ShowAssignedKeys();
+                window_->SelectTab(page.tab);
+                Settle();
+                Save("page-keys-assigned", CaptureWindow());
+            }
         }
         ShowFilledLists();
         if (auto* languages = dynamic_cast<LumoUI::MComboBox*>(
@@ -214,6 +224,36 @@ private:
         window_->SelectTab(0);
         Settle();
         Save("home-keyboard", CaptureWindow());
+    }
+
+    // A profile added through the page, with keys given functions as the page gives them.
+    void ShowAssignedKeys() {
+        if (keyPage_ == nullptr || keyPage_->Profiles() == nullptr) {
+            return;
+        }
+        keyPage_->Profiles()->AddProfile();
+        KeyAssignmentEditor& keys = *keyPage_->Keys();
+        const struct {
+            int key;
+            int type;
+            int value;
+            const wchar_t* desc;
+        } assigned[] = {{0x04, kKeyFunctionType, 0x05, L"B"},
+                        {0x39, kDisabledFunctionType, 1, L""},
+                        {0x3A, kShortcutFunctionType, 2, L""},
+                        {0x2C, kKeyFunctionType, 238, L""}};
+        for (const auto& a : assigned) {
+            KeyAssignment record;
+            record.macro_type = a.type;
+            record.macro_value = a.value;
+            record.macro_desc = a.desc;
+            keys.SetCurrentKey(a.key);
+            keys.ApplyAssignment(record);
+        }
+        keys.LoadKeyPage(window_->CurrentProfile());
+        for (int i = 0; i < 500 && !(window_->IsQueueEmpty() && window_->IsAsleep()); ++i) {
+            display_.AdvanceTime(KeyboardDlg::kIntervalMs);
+        }
     }
 
     // Stored macros as the macro page shows them: the list, the first macro's events with one
@@ -368,6 +408,7 @@ private:
     DeviceDatabase database_;
     std::unique_ptr<KeyboardDlg> window_;
     LightPage* lightPage_ = nullptr;
+    CustomKeyPage* keyPage_ = nullptr;
 };
 
 }  // namespace

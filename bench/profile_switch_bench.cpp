@@ -1,0 +1,201 @@
+// How long a profile switch takes from the click on the profile list until the keyboard gets
+// its first report: the main window on the headless display with the custom key page, against
+// the simulated keyboard. The protocol's waits run in virtual time, so what is measured is the
+// program's own work: the click's routing, the page showing the profile (its marks and tips),
+// the comparison with what the keyboard holds, queueing and waking the worker, reading the
+// profile from the database and building the first report. Two profiles of 40 assignments
+// each, different keys and light, are switched back and forth. The goal is under 5 ms. The
+// window's painting after the click runs on while the worker writes and is not waited for.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/keyboard_dlg.h"
+#include "device/hid/virtual_sleeper.h"
+#include "device/sim/simulated_hid_backend.h"
+#include "device/sim/simulated_keyboard_identity.h"
+#include "lumoui/controls/d_list_box.h"
+#include "lumoui/core/toolkit_folders.h"
+#include "lumoui/win/headless/headless_backend.h"
+#include "pages/custom_key_page.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SwitchRig {
+    explicit SwitchRig(SimulatedKeyboardIdentity identity) {
+        display = LumoUI::UseHeadlessBackend();
+        const std::string out = BRIMLOW_OUT_DIR;
+        LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
+        std::ifstream shipped(out + "/config.xml");
+        std::stringstream text;
+        text << shipped.rdbuf();
+        std::string config = text.str();
+        const std::string address = "https://update.brimlow.example/";
+        if (const size_t at = config.find(address); at != std::string::npos) {
+            config.replace(at, address.size(), "http://127.0.0.1:9/");
+        }
+        program.WriteFile("config.xml", config);
+        std::filesystem::create_directory_symlink(out + "/layouts", program / "layouts");
+        std::filesystem::create_directory_symlink(out + "/skins", program / "skins");
+        std::filesystem::create_directories(home.DataHome() + "/Brimlow Files/db");
+        keyboard = backend->AddKeyboard(std::move(identity));
+
+        MainWindowEnvironment environment;
+        environment.devices = &devices;
+        environment.database = &database;
+        environment.programFolder = Utf8ToWide(program.Path() + "/");
+        environment.userDataFolder = Utf8ToWide(home.DataHome() + "/Brimlow Files/");
+        environment.makeLighting = [](MusicLevelTarget&) { return nullptr; };
+        environment.useBus = false;
+        environment.endProcess = [](int) {};
+        window = std::make_unique<KeyboardDlg>(std::move(environment));
+        auto page = std::make_unique<CustomKeyPage>();
+        keyPage = page.get();
+        window->AddPage(std::move(page));
+        window->CreateMainWindow();
+        Settle();
+        window->SelectTab(1);
+        Fill();
+        Settle();
+    }
+    ~SwitchRig() {
+        window.reset();
+        LumoUI::HeadlessBackend::Pump();
+        LumoUI::SetApplicationFolder(L"");
+    }
+
+    void Settle() {
+        for (int i = 0; i < 2000 && !(window->IsQueueEmpty() && window->IsAsleep()); ++i) {
+            display->AdvanceTime(KeyboardDlg::kIntervalMs);
+        }
+        LumoUI::HeadlessBackend::Pump();
+    }
+
+    // Profiles 1 and 2 with 40 remapped keys each and a light mode of their own.
+    void Fill() {
+        int row = 0;
+        for (const int profile : {1, 2}) {
+            for (int i = 0; i < 40; ++i) {
+                KeyAssignment remap;
+                remap.profile = profile;
+                remap.key_code = 0x04 + i;
+                remap.macro_type = kKeyFunctionType;
+                remap.macro_value = 0x04 + (i + profile) % 26;
+                remap.macro_desc = L"X";
+                database.SaveKeyAssignment(remap);
+            }
+            LightModeRecord light;
+            light.profile = profile;
+            light.mode = 3;
+            light.brightness = profile;
+            light.speed = 2;
+            database.InsertLightMode(light);
+            ++row;
+        }
+        window->RefreshPages(kKeyPageBit);
+    }
+
+    // The client point of the profile list's row `row`, on the screen.
+    CPoint RowPoint(int row) {
+        RECT rect{};
+        GetWindowRect(window->GetSafeHwnd(), &rect);
+        return CPoint(rect.left + 200, rect.top + 100 + 32 * row + 16);
+    }
+
+    IsolatedHome home;
+    TempFolder program;
+    LumoUI::HeadlessBackend* display = nullptr;
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
+    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
+    HidDeviceManager devices{backend, sleeper};
+    DeviceDatabase database;
+    std::shared_ptr<SimulatedKeyboard> keyboard;
+    std::unique_ptr<KeyboardDlg> window;
+    CustomKeyPage* keyPage = nullptr;
+};
+
+// The moment the keyboard's first report came, watched from a thread of its own so that the
+// window's painting after the click does not count: polled every 20 microseconds.
+Clock::time_point FirstReportAfter(SimulatedKeyboard& keyboard, const std::function<void()>& act) {
+    Clock::time_point arrived;
+    std::thread watcher([&] {
+        while (keyboard.Reports().empty()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        arrived = Clock::now();
+    });
+    act();
+    watcher.join();
+    return arrived;
+}
+
+void MeasureSwitch(benchmark::State& state, SimulatedKeyboardIdentity identity) {
+    SwitchRig rig(std::move(identity));
+    int row = 0;
+    for (auto _ : state) {
+        row = 1 - row;
+        rig.database.SetActiveLightMode(row + 1, 3);
+        rig.display->MoveMouse(rig.RowPoint(row));
+        LumoUI::HeadlessBackend::Pump();
+        rig.keyboard->ClearReports();
+        Clock::time_point start;
+        const Clock::time_point arrived = FirstReportAfter(*rig.keyboard, [&] {
+            start = Clock::now();
+            rig.display->Click(rig.RowPoint(row));
+            LumoUI::HeadlessBackend::Pump();
+        });
+        state.SetIterationTime(std::chrono::duration<double>(arrived - start).count());
+        rig.Settle();
+    }
+}
+
+// The switch alone, as a key function or the per-program switch makes it: no click, and no
+// painting meanwhile.
+void MeasureSwitchCall(benchmark::State& state, SimulatedKeyboardIdentity identity) {
+    SwitchRig rig(std::move(identity));
+    int profile = 1;
+    for (auto _ : state) {
+        profile = 3 - profile;
+        rig.database.SetActiveLightMode(profile, 3);
+        rig.keyboard->ClearReports();
+        Clock::time_point start;
+        const Clock::time_point arrived = FirstReportAfter(*rig.keyboard, [&] {
+            start = Clock::now();
+            rig.window->SwitchProfile(profile);
+        });
+        state.SetIterationTime(std::chrono::duration<double>(arrived - start).count());
+        rig.Settle();
+    }
+}
+
+void BM_SwitchCallFirstFamily(benchmark::State& state) {
+    MeasureSwitchCall(state, SimulatedK102());
+}
+BENCHMARK(BM_SwitchCallFirstFamily)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SwitchCallSecondFamily(benchmark::State& state) {
+    MeasureSwitchCall(state, SimulatedK201(0));
+}
+BENCHMARK(BM_SwitchCallSecondFamily)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProfileSwitchFirstFamily(benchmark::State& state) {
+    MeasureSwitch(state, SimulatedK102());
+}
+BENCHMARK(BM_ProfileSwitchFirstFamily)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProfileSwitchSecondFamily(benchmark::State& state) {
+    MeasureSwitch(state, SimulatedK201(0));
+}
+BENCHMARK(BM_ProfileSwitchSecondFamily)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
