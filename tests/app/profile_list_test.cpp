@@ -377,6 +377,7 @@ TEST_F(ProfileListTest, APcSideFunctionOfAnImportedProfileReachesTheVirtualDevic
 }
 
 TEST_F(ProfileListTest, DefaultNamesFollowTheLanguage) {
+    LanguageTexts::Instance().SetLanguage(kEnglishLanguage);
     OpenKeyPage();
     ASSERT_TRUE(database.RenameProfile(RowProfile(1), L"Profil 2"));
     window->RefreshPages(kKeyPageBit);
