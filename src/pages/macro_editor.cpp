@@ -77,6 +77,7 @@ bool MacroEditor::IsChecked(UINT id) const {
 
 void MacroEditor::LoadMacroEditor(int macroId) {
     ClearEvents();
+    loadedMacro_ = macroId;
     if (auto* where = Get<LumoUI::MComboBox>(kEntryPlaceId)) {
         where->SetCurSel(0);
     }
@@ -137,6 +138,7 @@ void MacroEditor::EnableMacroEditor(bool on) {
 }
 
 void MacroEditor::ClearEvents() {
+    loadedMacro_ = 0;
     if (LumoUI::CRecordList* list = Events()) {
         list->DeleteAllItems();
         list->UpdateControl(1, 0);

@@ -32,6 +32,8 @@ public:
 
     // Shows the macro's options and events; the inputs start from their defaults.
     void LoadMacroEditor(int macroId);
+    // The macro shown; 0 for none.
+    int LoadedMacro() const { return loadedMacro_; }
     // The editor's controls enabled or disabled together.
     void EnableMacroEditor(bool on);
     void ClearEvents();
@@ -93,4 +95,5 @@ private:
     int recordedCount_ = 0;
     bool captureMarker_ = false;
     int capturedKey_ = 0;
+    int loadedMacro_ = 0;
 };

@@ -85,6 +85,23 @@ void MacroList::SelectMacro(int index) {
     LoadSelected();
 }
 
+void MacroList::RightClickMacro(int index) {
+    if (list_ == nullptr) {
+        return;
+    }
+    // The editor stores into the selected macro: it must show that one.
+    if (index < 0) {
+        editor_.EnableMacroEditor(false);
+        editor_.ClearEvents();
+    } else if (SelectedMacro() != editor_.LoadedMacro()) {
+        const int copied = copiedMacro_;
+        editor_.EnableMacroEditor(true);
+        LoadSelected();
+        copiedMacro_ = copied;
+    }
+    ShowPasteMenu();
+}
+
 void MacroList::ShowPasteMenu() {
     if (copiedMacro_ <= 0) {
         return;

@@ -26,6 +26,9 @@ public:
     void SelectMacro(int index);
     // The paste menu at the pointer, while a copied macro waits to be pasted.
     void ShowPasteMenu();
+    // A right click selected row `index` (-1: none): the editor shows what is selected, the
+    // copy still waiting, and the paste menu comes.
+    void RightClickMacro(int index);
     void AddNewMacro();
     void RemoveSelectedMacro();
     // Duplicates the selected macro at once; the paste menu makes further copies.

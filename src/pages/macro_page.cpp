@@ -325,7 +325,7 @@ bool MacroPage::OnControlMessage(UINT id, UINT code, UINT wparam, LPARAM lparam)
             if (code == MN_PRESSED) {
                 list_->SelectMacro(static_cast<int>(wparam));
             } else if (code == MN_RCLICK) {
-                list_->ShowPasteMenu();
+                list_->RightClickMacro(static_cast<int>(wparam));
             } else if (code == MN_EDITEND) {
                 list_->FinishRenameMacro(static_cast<int>(lparam));
             }
@@ -468,6 +468,15 @@ bool MacroPage::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT&
             return true;
         case WM_INPUT:
             editor_->OnRawInput(lparam);
+            return false;
+        case WM_SHOWWINDOW:
+        case WM_SIZE:
+            // Hidden or minimised, the window would hold the keyboard with nothing to show
+            // for it: the recording ends.
+            if ((msg == WM_SHOWWINDOW && wparam == FALSE) ||
+                (msg == WM_SIZE && wparam == SIZE_MINIMIZED)) {
+                editor_->StopRecording();
+            }
             return false;
         case kMacroCommandMessage:
             RunCommand(static_cast<int>(lparam));

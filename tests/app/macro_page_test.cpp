@@ -280,6 +280,14 @@ TEST_F(MacroPageTest, RecordingStopsAndKeepsItsKeysWhenTheKeyboardIsTakenAway) {
     // Keys typed afterwards are no longer taken.
     Type(kVkB, 48, 10, 0);
     EXPECT_EQ(Stored(macro).size(), 2u);
+
+    // Hiding the window ends a recording as well.
+    ClickControl(kRecordButtonId);
+    Type(kVkB, 48, 10, 0);
+    window->ShowWindow(SW_HIDE);
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_FALSE(Page()->Editor()->IsRecording());
+    EXPECT_EQ(Stored(macro).size(), 4u);
 }
 
 TEST_F(MacroPageTest, EventsAreMovedDeletedInsertedAndTheirDelaysEdited) {
@@ -366,12 +374,25 @@ TEST_F(MacroPageTest, CopiesArePastedUnderNumberedNamesUntilAnotherMacroIsChosen
     EXPECT_EQ(b.loop_type, kLoopUntilPressedAgain);
     EXPECT_EQ(b.play_times, a.play_times);
 
+    // A right click on another macro shows that one in the editor, where changes go, and
+    // still offers the copy.
+    {
+        ModalClicker menu(L"Menu Window", {MenuRow(0)});
+        ClickMacro(1, LumoUI::MouseButton::kRight);
+        ASSERT_TRUE(menu.Join());
+    }
+    LumoUI::HeadlessBackend::Pump();
+    EXPECT_EQ(Page()->Editor()->LoadedMacro(), SelectedMacro());
+    EXPECT_EQ(SelectedMacro(), static_cast<int>(Macros()->GetItemData(1)));
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_EQ(Rows().back(), base + L" - 3");
+
     // Choosing a macro forgets the copy: no menu comes.
     ClickMacro(1);
     EXPECT_EQ(Page()->Macros()->CopiedMacro(), 0);
     ClickMacro(1, LumoUI::MouseButton::kRight);
     EXPECT_EQ(FindWindowW(nullptr, L"Menu Window"), nullptr);
-    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows().size(), 4u);
 }
 
 TEST_F(MacroPageTest, RenamesRefuseEmptyAndBannedNamesAndDeletesKeepTheEditor) {
