@@ -210,6 +210,8 @@ private:
             }
         }
         ShowFilledLists();
+        window_->SelectTab(5);
+        Settle();
         if (auto* languages = dynamic_cast<LumoUI::MComboBox*>(
                 window_->GetControl(SettingsPage::kLanguageListId))) {
             if (languages->OpenDropDown()) {
