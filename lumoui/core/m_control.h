@@ -266,6 +266,9 @@ private:
     // The left and right button routers share these steps.
     using Router = int (MControl::*)(UINT, CPoint);
     int RoutePress(UINT flags, CPoint pt, Router press, Router hook);
+    // Makes the topmost visible, enabled child under the point the hot one (`received` the
+    // point as given, `pt` as the control's content sees it).
+    void TakePressedChild(CPoint received, CPoint pt);
     int RouteRelease(UINT flags, CPoint pt, Router release, Router hook);
     int RouteDblClk(UINT flags, CPoint pt, Router dblClk, Router press, Router dblClkHook);
 

@@ -42,6 +42,22 @@ int MControl::OnMouseMove(UINT flags, CPoint pt) {
     return hot_ != nullptr ? 1 : result;
 }
 
+void MControl::TakePressedChild(CPoint received, CPoint pt) {
+    // The topmost child under the point; a press on no child keeps the hot child of the last
+    // move.
+    MControl* found = nullptr;
+    ListLock lock = LockControls();
+    for (const auto& child : children_) {
+        const CPoint p = PointFor(*child, received, pt);
+        if (child->visible_ && child->enabled_ && child->response_ && child->PtInRect(p)) {
+            found = child.get();
+        }
+    }
+    if (found != nullptr) {
+        hot_ = found;
+    }
+}
+
 int MControl::RoutePress(UINT flags, CPoint pt, Router press, Router hook) {
     if (!visible_ || !response_) {
         return 0;
@@ -49,21 +65,7 @@ int MControl::RoutePress(UINT flags, CPoint pt, Router press, Router hook) {
     const CPoint received = pt;
     OnMousePointChange(pt);
     mouseDownInside_ = rect_.PtInRect(received) ? 1 : 0;
-    {
-        // The topmost child under the point; a press on no child keeps the hot child of the
-        // last move.
-        MControl* found = nullptr;
-        ListLock lock = LockControls();
-        for (const auto& child : children_) {
-            const CPoint p = PointFor(*child, received, pt);
-            if (child->visible_ && child->enabled_ && child->response_ && child->PtInRect(p)) {
-                found = child.get();
-            }
-        }
-        if (found != nullptr) {
-            hot_ = found;
-        }
-    }
+    TakePressedChild(received, pt);
     if (MControl* hot = hot_) {
         return (hot->*press)(flags, PointFor(*hot, received, pt));
     }
@@ -95,6 +97,8 @@ int MControl::RouteDblClk(UINT flags, CPoint pt, Router dblClk, Router press, Ro
     const CPoint received = pt;
     OnMousePointChange(pt);
     mouseDownInside_ = 0;
+    // The first click may have hidden or moved what was under the pointer.
+    TakePressedChild(received, pt);
     if (MControl* hot = hot_) {
         const CPoint p = PointFor(*hot, received, pt);
         return hot->dblClk_ ? (hot->*dblClk)(flags, p) : (hot->*press)(flags, p);

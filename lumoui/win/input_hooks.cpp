@@ -247,6 +247,19 @@ void InputRawKey(UINT vk, bool down, UINT scanCode, bool extended) {
         reinterpret_cast<LPARAM>(EncodePacket(vk, down, scanCode, extended, AltMessage(vk, down))));
 }
 
+void KeyboardHookGrabLost() {
+    HookState& s = State();
+    HookEntry first;
+    {
+        std::lock_guard guard(s.lock);
+        if (s.chain.empty()) {
+            return;
+        }
+        first = s.chain.front();
+    }
+    first.proc(HC_GRABLOST, 0, 0);
+}
+
 namespace detail {
 
 bool RunKeyboardHooks(UINT vk, bool down, UINT scanCode, bool extended) {

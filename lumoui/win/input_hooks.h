@@ -25,6 +25,10 @@ using HRAWINPUT = HRAWINPUT__*;
 
 constexpr int WH_KEYBOARD_LL = 13;
 constexpr int HC_ACTION = 0;
+// This window system's own code: the display took the keyboard away from the hooks (another
+// program holds it, or the display ended the grab), so no more keys will come. wParam and
+// lParam are 0; a procedure passes it on like any other code.
+constexpr int HC_GRABLOST = 100;
 
 // KBDLLHOOKSTRUCT::flags.
 constexpr DWORD LLKHF_EXTENDED = 0x01;
@@ -112,6 +116,10 @@ namespace LumoUI {
 // system posts to the registered window. Backends report keys here besides InputKey (on X11
 // from XInput2 raw events, which come whatever window has the keyboard).
 LUMOUI_API void InputRawKey(UINT vk, bool down, UINT scanCode = 0, bool extended = false);
+
+// The backend could not take the keyboard for the hooks, or lost it: every procedure of the
+// chain is called with HC_GRABLOST. Called by a backend without any of its locks held.
+LUMOUI_API void KeyboardHookGrabLost();
 
 namespace detail {
 // Runs the low-level keyboard hooks for a key from the display; true when one swallowed it.

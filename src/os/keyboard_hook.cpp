@@ -96,7 +96,14 @@ LRESULT KeyHook::Procedure(int code, WPARAM wParam, LPARAM lParam) {
             hook = current->hook_;
         }
     }
-    if (code == HC_ACTION) {
+    if (code == HC_GRABLOST) {
+        // Posted: the window system may report it while the hook is being installed.
+        for (const Subscriber& s : subscribers) {
+            if (s.enabled && IsWindow(s.window)) {
+                PostMessageW(s.window, kKeyHookLostMessage, 0, 0);
+            }
+        }
+    } else if (code == HC_ACTION) {
         for (const Subscriber& s : subscribers) {
             if (s.enabled && IsWindow(s.window) &&
                 SendMessageW(s.window, s.message, wParam, lParam) != 0) {

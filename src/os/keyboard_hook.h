@@ -14,6 +14,9 @@
 // The message a subscriber gets: wParam is the key message (WM_KEYDOWN, WM_KEYUP,
 // WM_SYSKEYDOWN, WM_SYSKEYUP), lParam the address of the KBDLLHOOKSTRUCT.
 inline constexpr UINT kKeyHookMessage = WM_USER + 630;
+// Posted to the subscribers when the window system could not take the keyboard or lost it:
+// no more keys will come through the hook.
+inline constexpr UINT kKeyHookLostMessage = WM_USER + 631;
 
 class KeyHook {
 public:

@@ -170,21 +170,21 @@ std::vector<Row> Composition() {
         {196, 53, L"CArea", {80, 80, 320, 719}},
         {197, 53, L"MText", {80, 50, 260, 80}, nullptr, 0, 300},
         {198, 53, L"DListBox", {80, 80, 320, 719}},
-        {199, 53, L"MText", kNone, nullptr, 0, 301},
-        {200, 53, L"MComboBox", kNone, L"img_combobox.png", 4},
-        {201, 53, L"CRadioButton", kNone, L"btn_radiobox.png", 8, 304},
+        {199, 53, L"MText", {350, 575, 440, 605}, nullptr, 0, 301},
+        {200, 53, L"MComboBox", {450, 575, 660, 605}, L"img_combobox.png", 4},
+        {201, 53, L"CRadioButton", {350, 615, 450, 645}, L"btn_radiobox.png", 8, 304},
         {202, 53, L"CRadioButton", kNone, L"btn_radiobox.png", 8, 305},
-        {203, 53, L"CRadioButton", kNone, L"btn_radiobox.png", 8, 306},
-        {204, 53, L"MEdit", kNone, L"img_edit.png", 4},
-        {205, 53, L"MEdit", kNone, L"img_edit.png", 4, 309},
+        {203, 53, L"CRadioButton", {450, 615, 550, 645}, L"btn_radiobox.png", 8, 306},
+        {204, 53, L"MEdit", {350, 655, 540, 685}, L"img_edit.png", 4},
+        {205, 53, L"MEdit", {350, 655, 540, 685}, L"img_edit.png", 4, 309},
         {206, 53, L"MComboBox", kNone, L"img_combobox.png", 4},
-        {207, 53, L"MButton", kNone, L"btn_apply.png", 4, 310},
+        {207, 53, L"MButton", {550, 651, 660, 689}, L"btn_apply.png", 4, 310},
         {208, 53, L"MButton", {350, 150, 460, 188}, L"btn_apply.png", 4, 311},
         {209, 53, L"MButton", {470, 150, 580, 188}, L"btn_apply.png", 4, 312},
         {213, 53, L"MButton", {590, 150, 700, 188}, L"btn_apply.png", 4, 33},
         {210, 53, L"MButton", {350, 195, 460, 233}, L"btn_apply.png", 4, 31},
-        {211, 53, L"MButton", kNone, L"btn_apply.png", 4, 26},
-        {212, 53, L"MButton", kNone, L"btn_apply.png", 4, 27},
+        {211, 53, L"MButton", {470, 195, 580, 233}, L"btn_apply.png", 4, 26},
+        {212, 53, L"MButton", {590, 195, 700, 233}, L"btn_apply.png", 4, 27},
         {215, 53, L"MText", {350, 295, 510, 325}, nullptr, 0, 316},
         {214, 53, L"MEdit", {510, 295, 570, 325}, L"img_edit.png", 4},
         {216, 53, L"CRadioButton", {350, 345, 550, 375}, L"btn_radiobox.png", 8, 317},
@@ -469,6 +469,10 @@ TEST_F(ComposedWindowTest, NoTwoControlsSeenTogetherOverlapOnAnyPageInAnyState) 
     window->GetControl(224)->SetVisible(0);
     window->GetControl(225)->SetVisible(1);
     EXPECT_EQ(Overlaps(*window), std::vector<std::string>{}) << "recording";
+    // The event entry with a delay to insert: its field in place of the key field.
+    window->GetControl(204)->SetVisible(0);
+    window->GetControl(205)->SetVisible(1);
+    EXPECT_EQ(Overlaps(*window), std::vector<std::string>{}) << "delay entry";
 
     // The light page with each feature alone and with the features of every shipped mode, for
     // both report families.

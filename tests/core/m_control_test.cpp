@@ -120,6 +120,24 @@ TEST(ControlRouting, HoverFollowsTheMouseAndTheHeldButtonKeepsIt) {
     EXPECT_EQ(a->Count("move"), 0);
 }
 
+TEST(ControlRouting, ADoubleClickReachesWhatTheFirstClickShowedUnderThePointer) {
+    // A record button that hides itself for a stop button in its place: clicking the place
+    // twice quickly stops again.
+    RecordingOwner owner;
+    MPanel panel(&owner, 1, CRect(0, 0, 200, 200), 1);
+    Probe* record = AddChild(panel, 2, CRect(10, 10, 60, 60));
+    Probe* stop = AddChild(panel, 3, CRect(10, 10, 60, 60));
+    stop->SetVisible(0);
+    panel.OnMouseMove(0, CPoint(20, 20));
+    panel.OnLButtonDown(0, CPoint(20, 20));
+    panel.OnLButtonUp(0, CPoint(20, 20));
+    record->SetVisible(0);
+    stop->SetVisible(1);
+    panel.OnLButtonDblClk(0, CPoint(20, 20));
+    EXPECT_EQ(record->Count("down"), 1);
+    EXPECT_EQ(stop->Count("down"), 1) << "taken as a press of the button shown";
+}
+
 TEST(ControlRouting, DoubleClickIsASecondPressWhereDoubleClicksAreOff) {
     struct Case {
         int childDoubleClicks;

@@ -57,6 +57,9 @@ protected:
                         captured_.push_back(*event);
                     }
                 }
+                if (message == kKeyHookLostMessage) {
+                    ++lost_;
+                }
                 return std::nullopt;
             });
 
@@ -135,6 +138,7 @@ protected:
     std::vector<RecordedKeyEvent> recorded_;
     std::vector<RecordedKeyEvent> captured_;
     KeyHook hook_;
+    int lost_ = 0;
     Display* other_ = nullptr;
     Window otherWindow_ = 0;
 };
@@ -159,6 +163,27 @@ TEST_F(KeyHookX11Test, RecordingTakesTheKeysThatAnotherClientWouldGet) {
     recorder_->SetMode(MacroRecorder::kIdle);
     Type(XK_b);
     EXPECT_EQ(OtherKeyPresses(300), 1);
+}
+
+TEST_F(KeyHookX11Test, AKeyboardHeldByAnotherClientIsReportedLost) {
+    // Another program holds the keyboard (a screen lock, an open menu).
+    ASSERT_EQ(XGrabKeyboard(other_, otherWindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XSync(other_, False);
+    recorder_->SetMode(MacroRecorder::kRecording);
+    ASSERT_TRUE(hook_.SubscribeKeyHook(*main_));
+    ASSERT_TRUE(PumpUntil([&] { return lost_ > 0; }));
+    EXPECT_EQ(lost_, 1);
+    hook_.RemoveKeyHook();
+    XUngrabKeyboard(other_, CurrentTime);
+    XSync(other_, False);
+
+    // With the keyboard free, installing says nothing.
+    lost_ = 0;
+    ASSERT_TRUE(hook_.SubscribeKeyHook(*main_));
+    Type(XK_a);
+    ASSERT_TRUE(PumpUntil([&] { return recorded_.size() == 2; }));
+    EXPECT_EQ(lost_, 0);
 }
 
 TEST_F(KeyHookX11Test, RawInputHearsKeysTypedIntoAnotherClient) {

@@ -46,11 +46,13 @@
 #include "device/sim/simulated_keyboard_identity.h"
 #include "keys/custom_key_choices.h"
 #include "keys/custom_key_dlg.h"
+#include "keys/layout_settings.h"
 #include "lumoui/controls/c_record_list.h"
 #include "lumoui/controls/d_list_box.h"
 #include "lumoui/controls/m_combo_box.h"
 #include "lumoui/core/manager.h"
 #include "lumoui/core/module_resources.h"
+#include "lumoui/core/notifications.h"
 #include "lumoui/win/headless/headless_backend.h"
 #include "lumoui/win/win_api.h"
 #include "os/folders.h"
@@ -208,6 +210,8 @@ private:
             }
         }
         ShowFilledLists();
+        window_->SelectTab(5);
+        Settle();
         if (auto* languages = dynamic_cast<LumoUI::MComboBox*>(
                 window_->GetControl(SettingsPage::kLanguageListId))) {
             if (languages->OpenDropDown()) {
@@ -254,34 +258,53 @@ private:
         }
     }
 
-    // Sample rows, which the macro page's own logic replaces with the stored macros.
+    // Stored macros as the macro page shows them: the list, the first macro's events with one
+    // selected, then the same while recording.
     void ShowFilledLists() {
-        auto* macros =
-            dynamic_cast<LumoUI::DListBox*>(window_->GetControl(MacroPage::kMacroListId));
-        auto* events =
-            dynamic_cast<LumoUI::CRecordList*>(window_->GetControl(MacroPage::kEventListId));
-        if (macros == nullptr || events == nullptr) {
-            return;
-        }
         window_->SelectTab(2);
-        const CString word = LanguageTexts::Instance().GetText(331);
-        for (int i = 1; i <= 25; ++i) {
-            macros->AddString((word + L" " + std::to_wstring(i)).c_str(), i, 1);
+        // Only these: the macros of earlier windows go.
+        std::vector<MacroRecord> earlier;
+        database_.ListMacros(earlier);
+        for (const MacroRecord& macro : earlier) {
+            database_.DeleteMacro(macro.macro_id);
         }
-        macros->SetCurSel(0);
-        macros->EnsureVisible(0);
+        std::vector<int> ids;
+        for (int i = 1; i <= 25; ++i) {
+            ids.push_back(database_.InsertMacro(L"Macro " + std::to_wstring(i)));
+        }
         const wchar_t* const keys[] = {L"H", L"E", L"L", L"L", L"O", L"Space",
                                        L"W", L"O", L"R", L"L", L"D"};
+        std::vector<MacroEvent> events;
         for (const wchar_t* key : keys) {
-            events->AddString(key, LumoUI::RecordItem::kKeyDown, 0, 35);
-            events->AddString(key, LumoUI::RecordItem::kKeyUp, 0, 120);
+            const int code = key[1] == 0 ? key[0] : 0x20;
+            for (const int type : {kMacroKeyPress, kMacroKeyRelease}) {
+                MacroEvent event;
+                event.macro_id = ids.front();
+                event.type = type;
+                event.record_index = static_cast<int>(events.size());
+                event.desc = key;
+                event.value = code;
+                event.delay_time = type == kMacroKeyPress ? 35 : 120;
+                events.push_back(event);
+            }
         }
-        events->SetCurSel(1);
-        events->EnsureVisible(0);
+        database_.ReplaceMacroEvents(ids.front(), events);
+        window_->RefreshPages(kMacroPageBit);
+        if (auto* list =
+                dynamic_cast<LumoUI::CRecordList*>(window_->GetControl(MacroPage::kEventListId))) {
+            list->SetCurSel(1);
+        }
         Settle();
         Save("page-macros-lists", CaptureWindow());
-        macros->DeleteAllItems();
-        events->DeleteAllItems();
+        window_->OnMessage(kRecordButtonId, MN_CLICKED, 0, 0);
+        Settle();
+        Save("page-macros-recording", CaptureWindow());
+        window_->OnMessage(kStopButtonId, MN_CLICKED, 0, 0);
+        for (const int id : ids) {
+            database_.DeleteMacro(id);
+        }
+        window_->RefreshPages(kMacroPageBit);
+        Settle();
     }
 
     void ShowLightModes(const std::string& keyboard) {

@@ -377,6 +377,10 @@ void HeadlessBackend::TypeText(const CString& text) {
     }
 }
 
+void HeadlessBackend::LoseKeyboardGrab() {
+    KeyboardHookGrabLost();
+}
+
 // --- time ---
 
 int HeadlessBackend::Pump() {

@@ -55,6 +55,9 @@ public:
     void PressKey(UINT vk);
     // Each character as a key of its own (VK_PACKET), as an input method types it.
     void TypeText(const CString& text);
+    // The display takes the keyboard away from the low-level hooks, as another program's grab
+    // or the end of the session's focus does on a real display (KeyboardHookGrabLost).
+    void LoseKeyboardGrab();
     // The window the display finds under a point: fully transparent pixels of per-pixel
     // alpha windows and click-through windows let the point through.
     HWND WindowAt(CPoint screen) const;
