@@ -31,7 +31,7 @@ set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 get_property(executables GLOBAL PROPERTY BRIMLOW_PROGRAM_FOLDER_EXECUTABLES)
 # Developer tools that draw with the program folder's files live there in the build, but users
 # get none of them.
-set(developer_tools gallery)
+set(developer_tools gallery screens)
 list(REMOVE_ITEM executables ${developer_tools})
 install(TARGETS ${executables} lumoui
     RUNTIME DESTINATION ${program_dir}

@@ -143,10 +143,10 @@ TEST_F(PackageTest, HoldsTheProgramFolderAndWhatTheDesktopNeeds) {
         expected.insert({folder, folder + "apps/", folder + "apps/brimlow.png"});
     }
     // The program folder, every file and folder of it as the build assembled it, but for the
-    // developers' control gallery.
+    // developers' control gallery and window renderer.
     for (const auto& entry : fs::recursive_directory_iterator(BRIMLOW_OUT_DIR)) {
         const std::string relative = fs::relative(entry.path(), BRIMLOW_OUT_DIR).string();
-        if (relative == "gallery") {
+        if (relative == "gallery" || relative == "screens") {
             continue;
         }
         expected.insert("./usr/lib/brimlow/" + relative + (entry.is_directory() ? "/" : ""));
