@@ -75,7 +75,7 @@ void PaintBitmapRect(cairo_t* cr, const Bitmap& source, const CRect& sourceRect,
             w = pixels.Width() / targetScale;
             h = pixels.Height() / targetScale;
             copy = true;
-        } else {
+        } else if (source.Scale() == targetScale) {
             copy = deviceX == std::floor(deviceX) && deviceY == std::floor(deviceY);
         }
     }

@@ -54,7 +54,7 @@ TEST_F(ScaledWindowTest, WindowsInputAndTheWorkAreaAreLogicalInsideAndDeviceOuts
     TestWindow child({.rect = {10, 10, 60, 40}, .style = WS_CHILD | WS_VISIBLE, .parent = w});
     Pump();
     EXPECT_EQ(display->NativeRect(w), CRect(200, 100, 602, 300));
-    EXPECT_EQ(display->NativeRect(child), CRect(20, 20, 120, 80));
+    EXPECT_EQ(display->NativeRect(child), CRect(220, 120, 320, 180));  // on the screen
     RECT rect{};
     GetWindowRect(w, &rect);
     EXPECT_EQ(CRect(rect), CRect(100, 50, 301, 150));
