@@ -223,7 +223,20 @@ void PaintManager::DrawBackground(HDC& dc, CRect client, CRect bounds) {
         target->Fill(bounds, 0);
     }
     graphics.SetCompositingMode(CompositingModeSourceCopy);
-    graphics.DrawImage(backImage_.get(), 0, 0);
+    const Bitmap& frame = backImage_->GetActiveBitmap();
+    if (frame.Scale() == target->Scale()) {
+        graphics.DrawImage(frame, 0, 0);
+        return;
+    }
+    if (backAtScaleOf_ != &frame || backAtScale_.Scale() != target->Scale()) {
+        backAtScale_.Create(frame.Width(), frame.Height(), target->Scale());
+        Graphics resample(backAtScale_);
+        resample.SetCompositingMode(CompositingModeSourceCopy);
+        resample.SetInterpolationMode(InterpolationModeHighQuality);
+        resample.DrawImage(frame, 0, 0);
+        backAtScaleOf_ = &frame;
+    }
+    graphics.DrawImage(backAtScale_, 0, 0);
 }
 
 void PaintManager::DrawControls(HDC& dc, CRect clip) {
@@ -240,12 +253,14 @@ void PaintManager::DrawControls(HDC& dc, CRect clip) {
 
 int PaintManager::LoadBKImage(const CString& relativePath) {
     backImage_ = MRender::LoadImageFromFile(GetSkinFolder() + relativePath);
+    backAtScaleOf_ = nullptr;
     Invalidate();
     return backImage_ != nullptr ? 1 : 0;
 }
 
 int PaintManager::LoadBKImage(UINT resourceId, const CString& resourceType) {
     backImage_ = MRender::LoadImageFromIDResource(resourceId, resourceType, Manager::GetInstance());
+    backAtScaleOf_ = nullptr;
     Invalidate();
     return backImage_ != nullptr ? 1 : 0;
 }
