@@ -1,12 +1,8 @@
 // The composed main window: every control of the frame and the pages with its id, class, place
 // and picture; the tabs; no two controls that can be seen together overlapping; the texts of
 // the current language everywhere.
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <map>
 #include <string>
-#include <typeinfo>
 
 #include "app/composed_window_fixture.h"
 #include "app/control_overlaps.h"
