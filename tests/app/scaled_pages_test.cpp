@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/composed_window_fixture.h"
+#include "lumoui/controls/c_device_ctrl.h"
 #include "lumoui/gfx/image_variants.h"
 
 namespace mainwindow {
@@ -69,7 +70,26 @@ protected:
             return pages;
         }
         OpenComposed();
-        for (const int tab : {0, 1, 2, 3, 5}) {
+        // The keyboard chosen in the list, as a user does, so that the pages show it.
+        auto* list =
+            dynamic_cast<LumoUI::CDeviceCtrl*>(window->GetControl(KeyboardDlg::kDeviceListId));
+        LumoUI::CDeviceCtrl::Device device;
+        if (list == nullptr || !list->GetDevice(0, &device)) {
+            ADD_FAILURE() << "no keyboard in the list";
+            return pages;
+        }
+        CPoint row = device.rect.CenterPoint();
+        row.Offset(list->GetRect().left, list->GetRect().top);
+        const CPoint at = Screen(row.x, row.y);
+        const auto toDevice = [scale](CPoint p) {
+            return CPoint(static_cast<int>((p.x + 0.5) * scale),
+                          static_cast<int>((p.y + 0.5) * scale));
+        };
+        display->MoveMouse(toDevice(CPoint(at.x - 2, at.y - 2)));
+        LumoUI::HeadlessBackend::Pump();
+        display->Click(toDevice(at));
+        Settle();
+        for (const int tab : {1, 2, 3, 5, 0}) {
             window->SelectTab(tab);
             LumoUI::HeadlessBackend::Pump();
             Settle();
@@ -97,6 +117,7 @@ TEST_F(ScaledPagesTest, EveryPageAtTwoAgreesWithOneAndUsesDoubleDensityImages) {
         const Difference difference = Compare(one[i].image, two[i].image);
         EXPECT_LT(difference.mean, 3.0);
         EXPECT_LT(difference.strayShare, 0.01);
+        // A folder named by BRIMLOW_KEEP_SCALED_PAGES keeps the pictures for a look.
         if (const char* keep = std::getenv("BRIMLOW_KEEP_SCALED_PAGES"); keep != nullptr) {
             const std::string stem = std::string(keep) + "/tab" + std::to_string(one[i].tab);
             one[i].image.SavePng(Utf8ToWide(stem + "-1x.png"));

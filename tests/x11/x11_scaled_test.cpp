@@ -11,6 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "core/core_test_support.h"
+#include "lumoui/controls/c_combo_box_list.h"
+#include "lumoui/controls/c_combo_box_wnd.h"
+#include "lumoui/controls/m_combo_box.h"
 #include "lumoui/gfx/bitmap.h"
 #include "support/temp_folder.h"
 #include "win/window_test_support.h"
@@ -240,6 +244,50 @@ TEST_P(X11ScaledTest, CaptionDragMovesTheWindowByTheLogicalDistance) {
                Placed(main).TopLeft() == CPoint(Device(140), Device(130));
     }));
     Button(false);
+}
+
+TEST_P(X11ScaledTest, DropDownsOpenBelowTheBoxOrAboveItAtTheBottomAndTakeTheirRows) {
+    SetApplicationFolder(Utf8ToWide(BRIMLOW_OUT_DIR) + L"/");  // the skin's images
+    const CRect kBox(20, 20, 220, 58);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    for (const int top : {100, height - 120}) {
+        SCOPED_TRACE(testing::Message() << "dialog at y " << top);
+        coretest::TestDialog dlg;
+        MComboBox* box = nullptr;
+        dlg.build = [&](coretest::TestDialog& d) {
+            box = static_cast<MComboBox*>(d.CreateControl(L"MComboBox", 240, kBox, L"", 1, 1));
+        };
+        dlg.Create(nullptr, L"Test dialog", WS_POPUP | WS_VISIBLE, 0,
+                   CRect(100, top, 400, top + 200));
+        ASSERT_NE(box, nullptr);
+        box->SetImage(L"img_combobox.png", 4);
+        for (int i = 0; i < 7; ++i) {
+            box->AddItem((L"Item " + std::to_wstring(i + 1)).c_str(), 100 + i);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(dlg.GetSafeHwnd()); }));
+        Click(Inside(100 + kBox.CenterPoint().x), Inside(top + kBox.CenterPoint().y));
+        HWND drop = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            drop = box->GetDropDown() != nullptr ? box->GetDropDown()->GetSafeHwnd() : nullptr;
+            return drop != nullptr && Viewable(drop);
+        }));
+        RECT rect{};
+        GetWindowRect(drop, &rect);
+        const CRect placed(rect);
+        if (top == 100) {
+            EXPECT_EQ(placed.top, top + kBox.bottom + 2);  // below the box
+        } else {
+            EXPECT_EQ(placed.bottom, top + kBox.top);  // above it
+        }
+        EXPECT_EQ(Placed(drop), CRect(Device(placed.left), Device(placed.top),
+                                      Device(placed.left) + Device(placed.Width()),
+                                      Device(placed.top) + Device(placed.Height())));
+        const CRect row = box->GetDropDown()->GetList()->GetRowRect(3);
+        Click(Inside(placed.left + row.CenterPoint().x), Inside(placed.top + row.CenterPoint().y));
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(drop) && box->GetCurSel() == 3; }));
+        dlg.DestroyWindow();
+    }
+    SetApplicationFolder(L"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, X11ScaledTest, ::testing::Values(192, 144),
