@@ -199,7 +199,8 @@ TEST_F(ControlsTest, AtScaleTwoTheWheelReportsTheDevicePixelDrawnUnderThePointer
         std::filesystem::copy_file(std::string(BRIMLOW_OUT_DIR) + "/skins/theme1/" + name,
                                    app.SkinPath(name));
     }
-    const auto dense = LumoUI::Image::FromFile(Utf8ToWide(app.SkinPath("img_circlepalette@2x.png")));
+    const auto dense =
+        LumoUI::Image::FromFile(Utf8ToWide(app.SkinPath("img_circlepalette@2x.png")));
     ASSERT_NE(dense, nullptr);
     ASSERT_EQ(dense->GetWidth(), 262);
     TestDialog dlg;
@@ -209,8 +210,9 @@ TEST_F(ControlsTest, AtScaleTwoTheWheelReportsTheDevicePixelDrawnUnderThePointer
     ASSERT_NE(wheel, nullptr);
     ASSERT_EQ(wheel->SetImage(L"img_circlepalette.png", 1), 1);
     Pump();
-    for (const CPoint pt : {CPoint(kCentre.x + 60, kCentre.y), CPoint(kCentre.x - 30, kCentre.y - 52),
-                            CPoint(kCentre.x + 17, kCentre.y + 23)}) {
+    for (const CPoint pt :
+         {CPoint(kCentre.x + 60, kCentre.y), CPoint(kCentre.x - 30, kCentre.y - 52),
+          CPoint(kCentre.x + 17, kCentre.y + 23)}) {
         SCOPED_TRACE(testing::Message() << pt.x << "," << pt.y);
         dlg.notes.clear();
         display->AdvanceTime(1000);
@@ -225,7 +227,7 @@ TEST_F(ControlsTest, AtScaleTwoTheWheelReportsTheDevicePixelDrawnUnderThePointer
         }
         ASSERT_EQ(picks.size(), 1u);
         const ARGB drawn = dense->GetFrame(0).GetDevicePixel(2 * (pt.x - kWheel.left) + 1,
-                                                            2 * (pt.y - kWheel.top) + 1);
+                                                             2 * (pt.y - kWheel.top) + 1);
         EXPECT_TRUE(SameColor(ArgbFromColorref(static_cast<COLORREF>(picks[0])), drawn));
     }
     dlg.DestroyWindow();
