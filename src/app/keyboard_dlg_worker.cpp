@@ -26,6 +26,12 @@ void KeyboardDlg::ThreadStep() {
     if (suspended_) {
         return;
     }
+    // The latest active window only: a storm of focus changes makes one switch per step, whose
+    // writes this step starts on at once.
+    WindowIdentity window;
+    if (programProfiles_.TakePending(window)) {
+        RunOnWindowThread([&] { FollowActiveWindow(window); });
+    }
     int command = 0;
     if (queue_.Begin(command)) {
         RunCommand(command);
@@ -38,7 +44,8 @@ void KeyboardDlg::ThreadStep() {
 }
 
 bool KeyboardDlg::HasMoreWork() {
-    return !suspended_ && (!queue_.IsEmpty() || softwareKeys_->HasQueuedMacro() || ShouldStream());
+    return !suspended_ && (!queue_.IsEmpty() || softwareKeys_->HasQueuedMacro() || ShouldStream() ||
+                           programProfiles_.HasPending());
 }
 
 void KeyboardDlg::RunCommand(int command) {
@@ -179,7 +186,12 @@ void KeyboardDlg::SelectDeviceType(int deviceType) {
 void KeyboardDlg::WriteAll() {
     // A full rewrite: whatever the keyboard held, everything goes out.
     known_.Forget();
-    const int active = database_.GetActiveProfile();
+    // The profile of the active program where one is in force, else the stored active one.
+    CString name;
+    int active = programProfiles_.ProgramProfile();
+    if (active <= 0 || !database_.GetProfileName(active, name)) {
+        active = database_.GetActiveProfile();
+    }
     if (active > 0) {
         currentProfile_ = active;
     }

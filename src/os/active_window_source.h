@@ -31,8 +31,8 @@ public:
     using Callback = std::function<void(const WindowIdentity&)>;
 
     virtual ~ActiveWindowSource() = default;
-    // Starts following the active window. False when this desktop cannot tell (no display, no
-    // window manager that publishes the active window); nothing is called then.
+    // Starts following the active window. False when the desktop cannot be reached (no display,
+    // no compositor offering it); nothing is called then. False also while it runs already.
     virtual bool Start(Callback onActiveWindow) = 0;
     // Stops following; when it returns the callback is not running and will not be called
     // again. Safe to call twice, and without a Start.
