@@ -186,20 +186,25 @@ void KeyboardDlg::SelectDeviceType(int deviceType) {
 void KeyboardDlg::WriteAll() {
     // A full rewrite: whatever the keyboard held, everything goes out.
     known_.Forget();
-    // The profile of the active program where one is in force, else the stored active one.
-    CString name;
-    int active = programProfiles_.ProgramProfile();
-    if (active <= 0 || !database_.GetProfileName(active, name)) {
-        active = database_.GetActiveProfile();
-    }
+    const int active = database_.GetActiveProfile();
     if (active > 0) {
         currentProfile_ = active;
     }
     currentLightMode_ = 0;
     const int mask = layouts_.Model()->pageMask;
+    // The active program's profile where one is in force, else the stored active one.
+    CString name;
+    const int program = programProfiles_.ProgramProfile();
+    const bool programInForce = program > 0 && database_.GetProfileName(program, name);
     RunOnWindowThread([&] {
         for (const auto& page : pages_) {
             page->Refresh(mask);
+        }
+        if (programInForce) {
+            currentProfile_ = program;
+            for (const auto& page : pages_) {
+                page->OnProfileChanged(program);
+            }
         }
     });
     // The keyboard is made to match the current profile.
