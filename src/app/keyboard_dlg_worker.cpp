@@ -147,6 +147,7 @@ void KeyboardDlg::RefreshDevices() {
         RunOnWindowThread([&] { loaded = layouts_.LoadLayoutForType(type); });
         if (loaded) {
             ownPicture_.SetModel(layouts_.Model());
+            programProfiles_.DatabaseChanged();
         }
     }
     deviceType_ = layouts_.Model()->deviceType;
@@ -173,6 +174,7 @@ void KeyboardDlg::SelectDeviceType(int deviceType) {
         return;
     }
     ownPicture_.SetModel(layouts_.Model());
+    programProfiles_.DatabaseChanged();
     known_.Forget();
     deviceType_ = deviceType;
     devices_.SetCurrentType(deviceType);

@@ -51,7 +51,16 @@ bool ProgramProfileSwitcher::TakePending(WindowIdentity& window) {
     }
     window = std::move(*pending_);
     pending_.reset();
+    last_ = window;
     return true;
+}
+
+void ProgramProfileSwitcher::DatabaseChanged() {
+    programProfile_ = 0;
+    const std::lock_guard guard(lock_);
+    if (!pending_ && last_) {
+        pending_ = last_;
+    }
 }
 
 bool ProgramProfileSwitcher::HasPending() const {

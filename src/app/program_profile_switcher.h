@@ -40,6 +40,10 @@ public:
     bool TakePending(WindowIdentity& window);
     bool HasPending() const;
 
+    // The keyboard's database changed (another keyboard type): its profiles are other ones, so
+    // the last window told is decided again on the next take. Worker thread.
+    void DatabaseChanged();
+
     // Window thread: the profile to switch to for `window` while `current` is in force; 0 to
     // leave it. Links of programs that are gone are dropped first, and a pending "link the next
     // program" is carried out on the first window of another program.
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<ActiveWindowSource> source_;
     mutable std::mutex lock_;
     std::optional<WindowIdentity> pending_;
+    std::optional<WindowIdentity> last_;
     // Window thread.
     int linkNext_ = 0;
     std::atomic<int> programProfile_{0};

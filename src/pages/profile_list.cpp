@@ -267,15 +267,12 @@ bool ProfileList::LinkProgramFile() {
     request.kind = FileDialogKind::kOpen;
     request.title = texts.GetText(kProgramDialogTitleText);
     request.filters = {{texts.GetText(kProgramFilterText), L"*"}};
-    const FileDialogResult chosen = ShowFileDialog(window_.GetSafeHwnd(), request);
-    if (chosen.outcome == FileDialogOutcome::kUnavailable) {
-        ShowMessage(kNoFileDialogText, kLinkProgramFileText);
+    const std::optional<CString> chosen =
+        ChooseExchangeFile(window_.GetSafeHwnd(), request, kLinkProgramFileText);
+    if (!chosen) {
         return false;
     }
-    if (chosen.outcome != FileDialogOutcome::kChosen) {
-        return false;
-    }
-    const CString path = ProgramPathOf(chosen.path);
+    const CString path = ProgramPathOf(*chosen);
     if (path.empty()) {
         ShowMessage(kNotProgramText, kLinkProgramFileText);
         return false;
