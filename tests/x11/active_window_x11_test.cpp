@@ -351,9 +351,9 @@ TEST_F(ActiveWindowX11Test, ActivatingEachProgramTellsItAndSwitchesToItsProfile)
     ASSERT_TRUE(told.WaitFor("Xedit", seen, nudge).has_value());
     EXPECT_EQ(switchNow(), fallback);
 
-    switcher.Stop();
-    // The source woke for the server's messages only: a few per activation, no ticking.
+    // The source woke for the server's messages only, while it runs.
     EXPECT_GT(x11.Wakeups(), 0u);
+    switcher.Stop();
 }
 
 TEST(ActiveWindowX11SourceTest, AServerThatCannotBeReachedStartsNothing) {
