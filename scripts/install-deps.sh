@@ -20,6 +20,8 @@ packages=(
     xvfb xdotool x11-apps x11-xkb-utils xclip
     # xrdb sets Xft.dpi for the tests of high-density screens
     x11-xserver-utils
+    # a window manager that publishes the active window, for the per-program profile tests
+    openbox
     # a private session bus for the portal and D-Bus tests
     dbus-daemon
     # the sound capture's tests: a private PulseAudio server with null sinks, and its
