@@ -389,21 +389,37 @@ TEST_F(WalkTest, AUserWalksThroughThePagesAndTheKeyboardAndDatabaseHoldWhatTheyD
         ASSERT_TRUE(Written());
         EXPECT_EQ(keyboard_->State().lightEffect->modeIndex, kBreathing - 1);
         Shot("light-mode");
+        // The thumb taken and dragged to the track's left end in two moves; the window goes on
+        // taking the drag while the first move's write runs.
         const CRect slider = ControlRect(LightPage::kBrightnessSliderId);
-        const CPoint from = Screen(slider.CenterPoint());
-        const CPoint to = Screen(CPoint(slider.left + 2, slider.CenterPoint().y));
+        const CRect thumb = OnWindow<CRect>([&] {
+            return dynamic_cast<LumoUI::MSlider*>(
+                       window_->GetControl(LightPage::kBrightnessSliderId))
+                ->GetThumbRect();
+        });
+        const CPoint grip = Screen(thumb.CenterPoint());
+        const CPoint middle = Screen(CPoint(slider.CenterPoint().x - 20, grip.y));
+        const CPoint end = Screen(CPoint(slider.left + 2, grip.y));
         LightModeRecord breathing;
-        ASSERT_TRUE(database_.GetLightMode(walk, kBreathing, breathing));
-        const int bright = breathing.brightness;
-        Xdotool("mousemove --sync " + std::to_string(from.x) + " " + std::to_string(from.y) +
-                " mousedown 1 mousemove --sync " + std::to_string(to.x) + " " +
-                std::to_string(to.y) + " mouseup 1");
-        ASSERT_TRUE(WaitFor([&] {
-            return database_.GetLightMode(walk, kBreathing, breathing) &&
-                   breathing.brightness < bright;
-        }));
-        dimmed = breathing.brightness;
+        const auto brightness = [&] {
+            return database_.GetLightMode(walk, kBreathing, breathing) ? breathing.brightness : -1;
+        };
+        const auto moveTo = [&](CPoint at) {
+            Xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y));
+        };
+        const int bright = brightness();
+        moveTo(grip);
+        Xdotool("mousedown 1");
+        moveTo(middle);
+        ASSERT_TRUE(WaitFor([&] { return brightness() < bright; }));
+        const int halfway = brightness();
         ASSERT_TRUE(Written());
+        moveTo(end);
+        ASSERT_TRUE(WaitFor([&] { return brightness() < halfway; }));
+        Xdotool("mouseup 1");
+        ASSERT_TRUE(Written());
+        dimmed = brightness();
+        EXPECT_EQ(keyboard_->State().lightEffect->brightness, dimmed - 1);
         Shot("brightness");
         ClickRow(LightPage::kModeListId, RowOf(LightPage::kModeListId, kCustom));
         ASSERT_TRUE(WaitFor([&] { return database_.GetActiveLightMode(walk) == kCustom; }));
