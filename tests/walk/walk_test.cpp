@@ -23,6 +23,7 @@
 #include "lumoui/controls/c_combo_box_list.h"
 #include "lumoui/controls/c_combo_box_wnd.h"
 #include "lumoui/controls/c_device_ctrl.h"
+#include "lumoui/controls/c_record_list.h"
 #include "lumoui/controls/d_list_box.h"
 #include "lumoui/controls/key_func_control.h"
 #include "lumoui/controls/keyboard_ctrl.h"
@@ -38,6 +39,7 @@
 #include "pages/custom_key_page.h"
 #include "pages/language_texts.h"
 #include "pages/light_page.h"
+#include "pages/macro_page_ids.h"
 #include "pages/main_window_pages.h"
 #include "pages/settings_page.h"
 #include "support/run_command.h"
@@ -58,6 +60,7 @@ using namespace std::chrono_literals;
 
 constexpr int kKeyA = 0x04;
 constexpr int kKeyB = 0x05;
+constexpr int kKeyC = 0x06;
 constexpr int kBreathing = 2;
 constexpr int kCustom = 8;
 constexpr COLORREF kGreen = 0x00FF00;
@@ -166,11 +169,27 @@ protected:
         const CommandResult run = RunCommand("xdotool " + arguments + " 2>&1");
         EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.output;
     }
-    void ClickScreen(CPoint at) {
-        Xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                " click 1");
+    void ClickScreen(CPoint at, int button = 1) {
+        MoveTo(at);
+        Xdotool("click " + std::to_string(button));
     }
-    void ClickClient(CPoint at) { ClickScreen(Screen(at)); }
+    // Moves the pointer and waits until the server has it there (xdotool's --sync waits for a
+    // move, so it is left out where the pointer is already).
+    void MoveTo(CPoint at) {
+        Window root = 0;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned mask = 0;
+        XQueryPointer(probe_, DefaultRootWindow(probe_), &root, &child, &x, &y, &windowX, &windowY,
+                      &mask);
+        if (x != at.x || y != at.y) {
+            Xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y));
+        }
+    }
+    void ClickClient(CPoint at, int button = 1) { ClickScreen(Screen(at), button); }
     CRect ControlRect(UINT id) {
         return OnWindow<CRect>([&] {
             LumoUI::MControl* control = window_->GetControl(id);
@@ -179,17 +198,26 @@ protected:
     }
     void ClickControl(UINT id) { ClickClient(ControlRect(id).CenterPoint()); }
     void ClickTab(int item) {
+        const auto tabs = [&] {
+            return dynamic_cast<LumoUI::MTabCtrl*>(window_->GetControl(KeyboardDlg::kTabBarId));
+        };
+        int index = -1;
         const CRect rect = OnWindow<CRect>([&] {
-            auto* tabs =
-                dynamic_cast<LumoUI::MTabCtrl*>(window_->GetControl(KeyboardDlg::kTabBarId));
-            for (int index = 0; tabs != nullptr && index < tabs->GetItemCount(); ++index) {
-                if (tabs->GetItemID(index) == item) {
-                    return tabs->GetItemInfo(index)->rect;
+            for (int i = 0; tabs() != nullptr && i < tabs()->GetItemCount(); ++i) {
+                if (tabs()->GetItemID(i) == item) {
+                    index = i;
+                    return tabs()->GetItemInfo(i)->rect;
                 }
             }
             return CRect();
         });
-        ClickClient(rect.CenterPoint());
+        // The pointer is seen over the tab before the click, as the user sees it light up.
+        MoveTo(Screen(rect.CenterPoint()));
+        EXPECT_TRUE(WaitFor([&] {
+            return OnWindow<int>([&] { return tabs()->GetHoverItem(); }) == index;
+        })) << "hover on tab "
+            << item;
+        Xdotool("click 1");
         EXPECT_TRUE(WaitFor([&] { return window_->CurrentTab() == item; })) << "tab " << item;
     }
     // A click on row `row` of a list of the pages.
@@ -245,8 +273,21 @@ protected:
         GetWindowRect(FindWindowW(nullptr, title), &rect);
         ClickScreen(CPoint(rect.left + client.x, rect.top + client.y));
     }
-    // Waits until the worker has written what the step queued.
-    bool Written() { return window_->WaitForQueuedWork(kStepLimit); }
+    // Waits until the worker has written what the step queued and the window takes input
+    // again: the window takes none while a write runs or the wait dialog shows, and the user
+    // waits for it. The call through the window thread lets the step's handler reach its wait
+    // dialog first.
+    bool Written() {
+        if (!window_->WaitForQueuedWork(kStepLimit)) {
+            return false;
+        }
+        window_->RunOnWindowThread([] {});
+        return WaitFor([&] {
+            const HWND wait = FindWindowW(nullptr, L"WaitDlg");
+            return (wait == nullptr || !IsWindowVisible(wait)) &&
+                   IsWindowEnabled(window_->GetSafeHwnd()) != 0 && window_->IsQueueEmpty();
+        });
+    }
 
     // The screen as the user sees it, once the window has painted what changed.
     void Shot(const std::string& name) {
@@ -286,6 +327,29 @@ protected:
             }
         }
         return false;
+    }
+    bool KeyboardPlaysMacroOn(int keyCode) {
+        for (const auto& [slot, content] : keyboard_->State().macroSlots) {
+            if (content.keyCode == keyCode && !content.events.empty()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int MacroEvents(int macro) {
+        std::vector<MacroEvent> events;
+        database_.ListMacroEvents(macro, events);
+        return static_cast<int>(events.size());
+    }
+    int RecordedRows() {
+        return OnWindow<int>([&] {
+            auto* list = dynamic_cast<LumoUI::CRecordList*>(window_->GetControl(kMacroEventListId));
+            return list != nullptr ? list->GetItemCount() : 0;
+        });
+    }
+    bool IsShown(UINT id) {
+        LumoUI::MControl* control = window_->GetControl(id);
+        return control != nullptr && control->IsVisible() != 0;
     }
     bool Visible() { return IsWindowVisible(window_->GetSafeHwnd()) != 0; }
     static CString Language(int number) { return LanguageTexts::Instance().GetText(number); }
@@ -342,10 +406,12 @@ TEST_F(WalkTest, AUserWalksThroughThePagesAndTheKeyboardAndDatabaseHoldWhatTheyD
         ASSERT_TRUE(WaitFor([&] { return ProfileNamed(L"Profile 4") != 0; }));
         walk = ProfileNamed(L"Profile 4");
         ASSERT_TRUE(WaitFor([&] { return window_->CurrentProfile() == walk; }));
+        ASSERT_TRUE(Written());
         ClickControl(CustomKeyPage::kRenameButtonId);
         Xdotool("key --delay 5 --repeat 12 BackSpace type --delay 5 Walk");
         Xdotool("key Return");
         ASSERT_TRUE(WaitFor([&] { return ProfileNamed(L"Walk") == walk; }));
+        ASSERT_TRUE(Written());
         Shot("profile-renamed");
 
         // Key A remapped to B through the picker.
@@ -362,7 +428,37 @@ TEST_F(WalkTest, AUserWalksThroughThePagesAndTheKeyboardAndDatabaseHoldWhatTheyD
         });
         ClickClient(b);
         ASSERT_TRUE(WaitFor([&] { return KeyboardRemapsAToB(); }));
+        ASSERT_TRUE(Written());
         Shot("key-remapped");
+
+        // A macro recorded from the keyboard and given to key C.
+        ClickTab(2);
+        ClickControl(kNewMacroId);
+        int macro = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            std::vector<MacroRecord> macros;
+            database_.ListMacros(macros);
+            macro = macros.empty() ? 0 : macros.back().macro_id;
+            return macro != 0;
+        }));
+        ClickControl(kRecordButtonId);
+        ASSERT_TRUE(
+            WaitFor([&] { return OnWindow<bool>([&] { return IsShown(kStopButtonId); }); }));
+        Xdotool("key --delay 20 a b");
+        ASSERT_TRUE(WaitFor([&] { return MacroEvents(macro) >= 4 || RecordedRows() >= 4; }));
+        ClickControl(kStopButtonId);
+        ASSERT_TRUE(WaitFor([&] { return MacroEvents(macro) == 4; }));
+        Shot("macro-recorded");
+        ClickTab(1);
+        ClickClient(KeyPoint(CustomKeyPage::kPictureId, kKeyC), 3);
+        ASSERT_NE(WaitForDialog(L"Menu Window"), nullptr);
+        ClickDialog(L"Menu Window", CPoint(100, 2 + 37 * 1 + 18));
+        ASSERT_NE(WaitForDialog(L"CustomKeyDlg"), nullptr);
+        Shot("macro-dialog");
+        ClickDialog(L"CustomKeyDlg", CPoint(550, 329));
+        ASSERT_TRUE(WaitFor([&] { return KeyboardPlaysMacroOn(kKeyC); }));
+        ASSERT_TRUE(Written());
+        Shot("macro-assigned");
 
         // The profile exported and imported again as a new one, which becomes current.
         ClickTab(1);
@@ -404,9 +500,7 @@ TEST_F(WalkTest, AUserWalksThroughThePagesAndTheKeyboardAndDatabaseHoldWhatTheyD
         const auto brightness = [&] {
             return database_.GetLightMode(walk, kBreathing, breathing) ? breathing.brightness : -1;
         };
-        const auto moveTo = [&](CPoint at) {
-            Xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y));
-        };
+        const auto moveTo = [&](CPoint at) { MoveTo(at); };
         const int bright = brightness();
         moveTo(grip);
         Xdotool("mousedown 1");
@@ -423,10 +517,13 @@ TEST_F(WalkTest, AUserWalksThroughThePagesAndTheKeyboardAndDatabaseHoldWhatTheyD
         Shot("brightness");
         ClickRow(LightPage::kModeListId, RowOf(LightPage::kModeListId, kCustom));
         ASSERT_TRUE(WaitFor([&] { return database_.GetActiveLightMode(walk) == kCustom; }));
+        ASSERT_TRUE(Written());
         ClickControl(kGreenPreset);
+        ASSERT_TRUE(Written());
         ClickClient(KeyPoint(LightPage::kPictureId, kKeyA));
         const int positionA = window_->Layouts().Model()->positions.PositionOf(kKeyA);
         ASSERT_TRUE(WaitFor([&] { return keyboard_->State().KeyColour(positionA) == kGreen; }));
+        ASSERT_TRUE(Written());
         Shot("keys-coloured");
 
         // French and back, in the settings page's language list.
@@ -494,7 +591,11 @@ TEST_F(WalkTest, AUserWalksThroughThePagesAndTheKeyboardAndDatabaseHoldWhatTheyD
     EXPECT_EQ(database_.GetActiveLightMode(walk), kCustom);
     EXPECT_EQ(ReadLanguageSetting(), kEnglishLanguage);
     EXPECT_EQ(ReadRegistryInt(L"exit_mode"), KeyboardDlg::kCloseHides);
-    EXPECT_EQ(shotCount_, 13);
+    EXPECT_TRUE(KeyboardPlaysMacroOn(kKeyC));
+    KeyAssignment macroKey;
+    ASSERT_TRUE(database_.GetKeyAssignment(walk, 0, kKeyC, macroKey));
+    EXPECT_EQ(macroKey.macro_type, kMacroFunctionType);
+    EXPECT_EQ(shotCount_, 16);
 }
 
 }  // namespace
