@@ -8,7 +8,8 @@
 //    key, macro, light and settings pages were each shown once by a click on their tab.
 //  - BM_IdleWakeups/<shown>/<keyboard>: how often the program's threads wake (context switches
 //    of all its threads) per second while nobody does anything, the window shown or closed to
-//    the tray (minimised where no tray shows it), without a keyboard or with the simulated one.
+//    the tray (minimised here, where no tray shows it), without a keyboard or with the simulated
+//    one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -101,19 +102,13 @@ struct Screen {
         }
         return true;
     }
-    // Waits until the screen at the probe stops being what it was: the window went or came.
-    bool WaitForChange(unsigned long before) const {
+    // Waits until the screen is black again: the program and its window have ended.
+    void Clear() const {
         const auto deadline = Clock::now() + kLimit;
-        while (probe->Pixel(kProbeX, kProbeY) == before) {
-            if (Clock::now() > deadline) {
-                return false;
-            }
+        while (probe->Pixel(kProbeX, kProbeY) != 0 && Clock::now() < deadline) {
             std::this_thread::sleep_for(1ms);
         }
-        return true;
     }
-    // Waits until the screen is gone black again: the program and its window have ended.
-    void Clear() const { WaitForChange(probe->Pixel(kProbeX, kProbeY) != 0 ? 1 : 0); }
 
     x11test::XvfbServer server;
     IsolatedHome home;
@@ -240,9 +235,10 @@ void BM_IdleWakeups(benchmark::State& state) {
             return;
         }
         if (hidden) {
+            // Without a tray the window is minimised; without a window manager the server
+            // goes on showing it, but the program holds it minimised all the same.
             Xdotool("mousemove --sync " + std::to_string(kCloseX) + " " + std::to_string(kCloseY) +
                     " sleep 0.2 click 1");
-            screen.WaitForChange(screen.probe->Pixel(kProbeX, kProbeY));
         }
         // Start-up's own work (the update check, the first connect and its writes) settles.
         std::this_thread::sleep_for(2s);
