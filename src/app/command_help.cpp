@@ -5,10 +5,11 @@
 #include <cctype>
 
 #include "app/command_line.h"
+#include "app/program_command.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kDescription = {
+constexpr std::array<std::string_view, 4> kDescription = {
     "brimlow remaps the keys of the keyboards named in its device catalogue (config.xml in the "
     "program folder), records macros, sets light modes and per-key colours, lets the lighting "
     "follow the music or the screen, and keeps profiles that can be exported and imported as "
@@ -17,6 +18,19 @@ constexpr std::array<std::string_view, 3> kDescription = {
     "On high-density screens the window is drawn at the desktop's scale, the X resource Xft.dpi "
     "divided by 96. Another scale (1 to 4 in quarter steps) is chosen with a line scale=1.5 in "
     "the settings file, or for one run with the environment variable BRIMLOW_SCALE=2.",
+    "A command (--list, --apply-profile, --export-profile, --import-profile, --set-light, "
+    "--factory-reset) is carried out by the running copy when there is one, and otherwise "
+    "without a window, and the program then ends with the command's exit status. Commands "
+    "work on the keyboard that is connected and on its profiles.",
+};
+
+constexpr std::array kExitStatuses = {
+    CommandExitStatus{kExitDone, "Done."},
+    CommandExitStatus{kExitFailed, "The command could not be carried out, or a file not written."},
+    CommandExitStatus{kExitUsage, "The command line is wrong."},
+    CommandExitStatus{kExitNoKeyboard, "No keyboard of the device catalogue is connected."},
+    CommandExitStatus{kExitNotFound, "There is no profile or light mode of that name."},
+    CommandExitStatus{kExitBadFile, "The file cannot be read or is no profile file."},
 };
 
 constexpr std::array kFiles = {
@@ -35,11 +49,16 @@ constexpr std::array kFiles = {
                 "rights."},
 };
 
-// "-h, --help" or "    --simulate": long names line up whether or not a short one comes first.
+// "-h, --help", "    --simulate[=TYPE]" or "    --set-light MODE": long names line up whether
+// or not a short one comes first.
 std::string OptionNames(const CommandLineOption& option) {
-    return option.shortName.empty()
-               ? "    " + std::string(option.name)
-               : std::string(option.shortName) + ", " + std::string(option.name);
+    std::string names = option.shortName.empty()
+                            ? "    " + std::string(option.name)
+                            : std::string(option.shortName) + ", " + std::string(option.name);
+    if (!option.arguments.empty()) {
+        names += (option.arguments.starts_with("[") ? "" : " ") + std::string(option.arguments);
+    }
+    return names;
 }
 
 }  // namespace
@@ -50,6 +69,10 @@ std::span<const std::string_view> CommandDescription() {
 
 std::span<const CommandFile> CommandFiles() {
     return kFiles;
+}
+
+std::span<const CommandExitStatus> CommandExitStatuses() {
+    return kExitStatuses;
 }
 
 std::string WrapText(std::string_view text, size_t indent, size_t width) {
@@ -98,6 +121,13 @@ std::string FormatHelpText(size_t width) {
         std::string lines = WrapText(option.description, column, width);
         const std::string names = "  " + OptionNames(option);
         lines.replace(0, names.size(), names);
+        text += lines;
+    }
+    text += "\nExit status:\n";
+    for (const CommandExitStatus& status : kExitStatuses) {
+        std::string lines = WrapText(status.description, 6, width);
+        const std::string code = "  " + std::to_string(status.code);
+        lines.replace(0, code.size(), code);
         text += lines;
     }
     return text;

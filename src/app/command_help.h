@@ -25,6 +25,14 @@ std::span<const std::string_view> CommandDescription();
 // The files the program reads and writes, for the manual page.
 std::span<const CommandFile> CommandFiles();
 
+struct CommandExitStatus {
+    int code;
+    std::string_view description;
+};
+
+// The exit codes of the commands, for the help and the manual page.
+std::span<const CommandExitStatus> CommandExitStatuses();
+
 // The text of `brimlow --help`: usage, summary, description and the options, wrapped to
 // `width` columns.
 std::string FormatHelpText(size_t width = 79);

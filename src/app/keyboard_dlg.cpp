@@ -111,7 +111,9 @@ int KeyboardDlg::OnInitDialog() {
         LanguageTexts::Instance().SubscribeApplyLanguage([this] { ReloadFrameTexts(); });
 
     Start();
-    QueueCommand(CMD_CHECK_PROGRAM_UPDATE);
+    if (env_.checkUpdates) {
+        QueueCommand(CMD_CHECK_PROGRAM_UPDATE);
+    }
     QueueCommand(CMD_CONNECT);
     return result;
 }

@@ -75,6 +75,9 @@ struct MainWindowEnvironment {
     std::unique_ptr<ActiveWindowSource> activeWindows;
     // Ends the process with an exit code; _exit when none. Tests record the call instead.
     std::function<void(int)> endProcess;
+    // Whether the program and the keyboard's firmware are checked for updates (a command run
+    // without a window checks nothing).
+    bool checkUpdates = true;
 };
 
 class KeyboardDlg : public LumoUI::MDialog,
@@ -160,6 +163,24 @@ public:
     // appended.
     bool QueueCommandUnlessWaiting(int command);
     bool IsQueueEmpty() const { return queue_.IsEmpty(); }
+    // From a thread other than the window's: waits until the worker has done every command
+    // queued so far (the first connect with its writes, once the window is made). False when
+    // `limit` passed first.
+    bool WaitForQueuedWork(std::chrono::milliseconds limit) const {
+        return queue_.WaitUntilEmpty(limit);
+    }
+    // Runs `work` on the window thread and waits for it; at once when called there.
+    void RunOnWindowThread(const std::function<void()>& work);
+    // The page of type `Page` that was added, or none.
+    template <class Page>
+    Page* FindPage() const {
+        for (const auto& page : pages_) {
+            if (auto* found = dynamic_cast<Page*>(page.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
     std::vector<int> QueuedCommands() const { return queue_.Snapshot(); }
 
     int CurrentProfile() const { return currentProfile_.load(); }
@@ -298,8 +319,6 @@ private:
     void FinishCommand();
     void PauseAfterWrite();
     void CloseWaitDialog();
-    // Runs `work` on the window thread and waits for it; at once when called there.
-    void RunOnWindowThread(const std::function<void()>& work);
     bool IsFirstFamily() const;
     bool IsSecondFamily() const;
     bool HasAddressedDevice() const { return connectionMode_.load() >= 0; }

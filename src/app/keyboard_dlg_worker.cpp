@@ -159,7 +159,9 @@ void KeyboardDlg::RefreshDevices() {
     const ConnectionView view = DecideConnection(refresh);
     RunOnWindowThread([&] { ShowConnection(view); });
     if (view.keyboardReady) {
-        queue_.AppendOnce(CMD_CHECK_FIRMWARE_UPDATE);
+        if (env_.checkUpdates) {
+            queue_.AppendOnce(CMD_CHECK_FIRMWARE_UPDATE);
+        }
         queue_.AppendOnce(CMD_WRITE_ALL);
     }
 }

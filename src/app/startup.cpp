@@ -1,12 +1,16 @@
 #include "app/startup.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/command_help.h"
 #include "app/command_line.h"
+#include "app/command_runner.h"
 #include "app/display_scale_choice.h"
 #include "app/keyboard_dlg.h"
 #include "app/language.h"
@@ -28,6 +32,13 @@
 using LumoUI::Manager;
 
 namespace {
+
+int PrintReply(const CommandReply& reply) {
+    std::fputs(reply.output.c_str(), stdout);
+    std::fputs(reply.error.c_str(), stderr);
+    std::fflush(nullptr);
+    return reply.exitCode;
+}
 
 // How long the window thread has to take an exit signal before the signal's thread ends the
 // program itself.
@@ -84,9 +95,19 @@ int RunMainWindow(const CString& name, std::shared_ptr<SimulatedHidBackend> simu
     BusConnection activationBus;
     activationBus.Open();
     InstanceActivationServer activation;
-    activation.Start(name, activationBus, [hwnd] {
-        PostMessageW(hwnd, KeyboardDlg::kTrayMessage, KeyboardDlg::kTrayIconId, WM_LBUTTONDOWN);
-    });
+    // A start with a command hands it over; this copy carries it out as one without a window
+    // would.
+    activation.Start(
+        name, activationBus,
+        [hwnd] {
+            PostMessageW(hwnd, KeyboardDlg::kTrayMessage, KeyboardDlg::kTrayIconId, WM_LBUTTONDOWN);
+        },
+        [&window](const std::vector<std::string>& request) {
+            const std::optional<ProgramCommand> command = DecodeCommand(request);
+            return EncodeReply(command
+                                   ? CommandRunner(window).Run(*command)
+                                   : CommandReply{kExitUsage, "", "brimlow: unknown command\n"});
+        });
 
     window.ShowModal(SW_SHOW);
 
@@ -96,6 +117,45 @@ int RunMainWindow(const CString& name, std::shared_ptr<SimulatedHidBackend> simu
     signals.Stop();
     Manager::UnInitGdiplus();
     return 1;
+}
+
+// A command without a running copy: the main window is made on the headless display, without
+// tray, key functions on the computer, sound or update checks; it connects the keyboard as at
+// any start, carries the command out, and goes when the keyboard has been written.
+int RunCommandWithoutWindow(std::shared_ptr<SimulatedHidBackend> simulated,
+                            const ProgramCommand& command) {
+    Manager::InitGdiplus();
+    MainWindowEnvironment environment;
+    if (simulated != nullptr) {
+        environment.deviceWatch = std::make_unique<SimulatedDeviceWatch>(simulated);
+    }
+    environment.useBus = false;
+    environment.checkUpdates = false;
+    environment.makeLighting = [](MusicLevelTarget&) { return nullptr; };
+    CommandReply reply{kExitFailed, "", "brimlow: the program cannot start\n"};
+    // Nothing is held on the computer's side: a signal ends the run as its default would.
+    ExitSignals signals;
+    signals.Start([](int signal) { _exit(128 + signal); });
+    {
+        KeyboardDlg window(std::move(environment));
+        AddMainWindowPages(window);
+        if (window.CreateMainWindow() != nullptr) {
+            // The window thread serves the worker while the command waits for it.
+            const DWORD windowThread = GetCurrentThreadId();
+            std::thread runner([&] {
+                reply = CommandRunner(window).Run(command);
+                PostThreadMessageW(windowThread, WM_QUIT, 0, 0);
+            });
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            runner.join();
+        }
+    }
+    Manager::UnInitGdiplus();
+    return PrintReply(reply);
 }
 
 }  // namespace
@@ -110,7 +170,7 @@ int RunBrimlow(int argc, char** argv) {
         const std::string command(kCommandName);
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", command.c_str(),
                      error.c_str(), command.c_str());
-        return 2;
+        return kExitUsage;
     }
     // Help and version touch nothing: no lock, no settings, no user folders.
     if (line.help) {
@@ -121,12 +181,16 @@ int RunBrimlow(int argc, char** argv) {
         return PrintVersion();
     }
 
+    const bool hasCommand = line.command.kind != ProgramCommandKind::kNone;
+    // The running copy may work in another folder.
+    MakeFileArgumentsAbsolute(line.command);
+
     std::shared_ptr<SimulatedHidBackend> simulated;
-    if (line.simulate) {
-        simulated = MakeSimulatedKeyboardBackend();
+    if (line.simulate != 0) {
+        simulated = MakeSimulatedKeyboardBackend(line.simulate);
         HidDeviceManager::Instance().SetBackend(simulated);
     }
-    LumoUI::SelectDefaultWindowBackend(line.headless);
+    LumoUI::SelectDefaultWindowBackend(line.headless || hasCommand);
 
     // The program's name comes from the catalogue; without one the toolkit's default stays.
     CString catalogueName;
@@ -139,6 +203,17 @@ int RunBrimlow(int argc, char** argv) {
     // Held until the process ends: a second copy asks the first to show its window and leaves.
     static SingleInstanceLock instanceLock;
     if (!instanceLock.Acquire(name)) {
+        if (hasCommand) {
+            // The running copy carries the command out and answers for it.
+            std::vector<std::string> answer;
+            std::optional<CommandReply> reply;
+            if (RequestRunInFirstInstance(name, EncodeCommand(line.command), answer)) {
+                reply = DecodeReply(answer);
+            }
+            return PrintReply(reply ? *reply
+                                    : CommandReply{kExitFailed, "",
+                                                   "brimlow: the running copy did not answer\n"});
+        }
         RequestShowFirstInstance(name);
         std::printf("%s is already running.\n", WideToUtf8(name).c_str());
         return 0;
@@ -151,6 +226,9 @@ int RunBrimlow(int argc, char** argv) {
 
     const CString dataFolder = GetUserDataFolder();
     CreateFolderPath(dataFolder + L"db");
+    if (hasCommand) {
+        return RunCommandWithoutWindow(simulated, line.command);
+    }
 
     std::printf("%s started: language %d, user data in %s\n", WideToUtf8(name).c_str(),
                 CurrentLanguage.load(), WideToUtf8(dataFolder).c_str());

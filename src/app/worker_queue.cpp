@@ -68,7 +68,15 @@ bool WorkerQueue::PopFront() {
     }
     commands_.pop_front();
     frontStarted_ = false;
+    if (commands_.empty()) {
+        emptied_.notify_all();
+    }
     return true;
+}
+
+bool WorkerQueue::WaitUntilEmpty(std::chrono::milliseconds limit) const {
+    std::unique_lock guard(lock_);
+    return emptied_.wait_for(guard, limit, [this] { return commands_.empty(); });
 }
 
 bool WorkerQueue::IsEmpty() const {
@@ -95,4 +103,5 @@ void WorkerQueue::Clear() {
     const std::lock_guard guard(lock_);
     commands_.clear();
     frontStarted_ = false;
+    emptied_.notify_all();
 }

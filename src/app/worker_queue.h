@@ -2,6 +2,8 @@
 // itself), consumed by the worker, first in, first out. Every append wakes the worker.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -27,6 +29,9 @@ public:
     // Removes the first command; false when the queue was empty.
     bool PopFront();
     bool IsEmpty() const;
+    // Waits until the queue is empty: every command queued before has been done. False when
+    // `limit` passed first.
+    bool WaitUntilEmpty(std::chrono::milliseconds limit) const;
     size_t Size() const;
     bool Contains(int command) const;
     // A copy, first to last.
@@ -35,6 +40,7 @@ public:
 
 private:
     mutable std::mutex lock_;
+    mutable std::condition_variable emptied_;
     std::deque<int> commands_;
     bool frontStarted_ = false;
     std::function<void()> wake_;

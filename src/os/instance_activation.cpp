@@ -8,6 +8,7 @@
 #include <sys/un.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -19,29 +20,30 @@
 namespace {
 
 constexpr const char* kShowMethod = "Show";
-constexpr const char* kShowRequest = "show\n";
-// The first copy's answer once it has taken the request, as the bus call's reply is.
-constexpr const char* kShowAnswer = "ok\n";
+constexpr const char* kRunMethod = "Run";
+// On the socket a request is its first line, then for a run the strings as netstrings
+// ("<length>:<bytes>,"); the peer ends its side after the request.
+constexpr std::string_view kShowRequest = "show\n";
+constexpr std::string_view kRunRequest = "run\n";
+// The first copy's answer to a show once it has taken the request, as the bus call's reply is.
+constexpr std::string_view kShowAnswer = "ok\n";
 constexpr int kAnswerWaitMs = 2000;
 constexpr int kCallTimeoutMs = 2000;
 constexpr int kRetryMs = 100;
+// A request is short and comes at once; a peer that does not send it within a second is
+// dropped, so that a silent client cannot hold the listener.
+constexpr int kRequestWaitMs = 1000;
+constexpr size_t kMaxMessage = 1u << 20;
 
 constexpr const char* kIntrospection = R"(<node>
   <interface name="org.brimlow.Instance">
     <method name="Show"/>
+    <method name="Run">
+      <arg name="request" type="aay" direction="in"/>
+      <arg name="reply" type="aay" direction="out"/>
+    </method>
   </interface>
 </node>)";
-
-void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-            GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
-    g_dbus_method_invocation_return_value(invocation, nullptr);
-    if (std::string(method) == kShowMethod) {
-        const auto& show = *static_cast<std::function<void()>*>(data);
-        if (show) {
-            show();
-        }
-    }
-}
 
 bool SocketAddress(const std::string& path, sockaddr_un& address) {
     address = {};
@@ -53,19 +55,105 @@ bool SocketAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-bool AskOnBus(const std::string& busAddress, const std::string& name) {
-    BusConnection bus;
-    if (!bus.Open(busAddress)) {
-        return false;
+std::string NetStrings(const std::vector<std::string>& strings) {
+    std::string out;
+    for (const std::string& text : strings) {
+        out += std::to_string(text.size()) + ":" + text + ",";
     }
-    const GVariantPtr reply(g_dbus_connection_call_sync(
-        bus.Get(), name.c_str(), InstanceActivationServer::kObjectPath,
-        InstanceActivationServer::kInterface, kShowMethod, nullptr, nullptr,
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr));
-    return reply != nullptr;
+    return out;
 }
 
-bool AskOnSocket(const CString& programName) {
+bool ReadNetStrings(std::string_view bytes, std::vector<std::string>& strings) {
+    strings.clear();
+    while (!bytes.empty()) {
+        size_t length = 0;
+        const auto [end, error] =
+            std::from_chars(bytes.data(), bytes.data() + bytes.size(), length);
+        const size_t digits = static_cast<size_t>(end - bytes.data());
+        if (error != std::errc() || digits == 0 || digits >= bytes.size() || *end != ':' ||
+            bytes.size() - digits - 1 < length + 1 || bytes[digits + 1 + length] != ',') {
+            return false;
+        }
+        strings.emplace_back(bytes.substr(digits + 1, length));
+        bytes.remove_prefix(digits + 1 + length + 1);
+    }
+    return true;
+}
+
+// Reads what the peer sends until it ends its side, `limitMs` at most in all.
+bool ReadMessage(int fd, int limitMs, std::string& bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = left.count() > 0 ? poll(&entry, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return false;
+        }
+        char chunk[4096];
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        bytes.append(chunk, static_cast<size_t>(got));
+        if (bytes.size() > kMaxMessage) {
+            return false;
+        }
+    }
+}
+
+GVariant* ByteStrings(const std::vector<std::string>& strings) {
+    std::vector<const gchar*> pointers;
+    for (const std::string& text : strings) {
+        pointers.push_back(text.c_str());
+    }
+    return g_variant_new_bytestring_array(pointers.data(), static_cast<gssize>(pointers.size()));
+}
+
+std::vector<std::string> FromByteStrings(GVariant* array) {
+    std::vector<std::string> strings;
+    gsize count = 0;
+    const gchar** items = g_variant_get_bytestring_array(array, &count);
+    for (gsize i = 0; i < count; ++i) {
+        strings.emplace_back(items[i]);
+    }
+    g_free(static_cast<gpointer>(items));
+    return strings;
+}
+
+bool AskOnBus(const std::string& busAddress, const std::string& name, const char* method,
+              GVariant* parameters, int timeoutMs, GVariantPtr* reply = nullptr) {
+    BusConnection bus;
+    if (!bus.Open(busAddress)) {
+        if (parameters != nullptr) {
+            g_variant_unref(g_variant_ref_sink(parameters));
+        }
+        return false;
+    }
+    GVariantPtr answer(g_dbus_connection_call_sync(
+        bus.Get(), name.c_str(), InstanceActivationServer::kObjectPath,
+        InstanceActivationServer::kInterface, method, parameters, nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, nullptr));
+    const bool answered = answer != nullptr;
+    if (reply != nullptr) {
+        *reply = std::move(answer);
+    }
+    return answered;
+}
+
+// Sends `request` on the socket and reads the whole answer, `limitMs` at most.
+bool AskOnSocket(const CString& programName, std::string_view request, int limitMs,
+                 std::string& answer) {
     sockaddr_un address{};
     if (!SocketAddress(WideToUtf8(InstanceSocketPath(programName)), address)) {
         return false;
@@ -75,13 +163,25 @@ bool AskOnSocket(const CString& programName) {
         connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return false;
     }
-    if (!WriteAll(socket.Get(), kShowRequest)) {
+    if (!WriteAll(socket.Get(), request) || shutdown(socket.Get(), SHUT_WR) != 0) {
         return false;
     }
-    pollfd answer{socket.Get(), POLLIN, 0};
-    char text[8] = {};
-    return poll(&answer, 1, kAnswerWaitMs) == 1 && read(socket.Get(), text, sizeof text - 1) > 0 &&
-           std::string(text) == kShowAnswer;
+    answer.clear();
+    return ReadMessage(socket.Get(), limitMs, answer);
+}
+
+// Asks until the first copy answers or `waitMs` passed: it may hold its lock but not yet serve.
+bool UntilAnswered(int waitMs, const std::function<bool()>& ask) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (ask()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+    }
 }
 
 }  // namespace
@@ -109,10 +209,42 @@ CString InstanceSocketPath(const CString& programName) {
     return path + L".sock";
 }
 
+void InstanceActivationServer::OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                      const gchar* method, GVariant* parameters,
+                                      GDBusMethodInvocation* invocation, gpointer data) {
+    auto& server = *static_cast<InstanceActivationServer*>(data);
+    if (std::string(method) == kRunMethod) {
+        if (!server.run_) {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.freedesktop.DBus.Error.NotSupported", "nothing runs here");
+            return;
+        }
+        GVariantPtr array(g_variant_get_child_value(parameters, 0));
+        std::vector<std::string> request = FromByteStrings(array.get());
+        // The run may take a while; the bus thread goes on serving meanwhile.
+        server.RunAside([&server, invocation, request = std::move(request)] {
+            const std::vector<std::string> reply = server.run_(request);
+            g_dbus_method_invocation_return_value(invocation,
+                                                  g_variant_new("(@aay)", ByteStrings(reply)));
+        });
+        return;
+    }
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    if (std::string(method) == kShowMethod && server.show_) {
+        server.show_();
+    }
+}
+
+void InstanceActivationServer::RunAside(std::function<void()> run) {
+    const std::lock_guard guard(runsLock_);
+    runs_.emplace_back(std::move(run));
+}
+
 bool InstanceActivationServer::Start(const CString& programName, BusConnection& bus,
-                                     std::function<void()> show) {
+                                     std::function<void()> show, InstanceRequestHandler run) {
     Stop();
     show_ = std::move(show);
+    run_ = std::move(run);
     if (bus.IsOpen()) {
         bus_ = &bus;
         const std::string name = InstanceBusName(programName);
@@ -122,7 +254,7 @@ bool InstanceActivationServer::Start(const CString& programName, BusConnection& 
                 g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
             static const GDBusInterfaceVTable table{OnCall, nullptr, nullptr, {}};
             object_ = g_dbus_connection_register_object(bus.Get(), kObjectPath, node->interfaces[0],
-                                                        &table, &show_, nullptr, nullptr);
+                                                        &table, this, nullptr, nullptr);
             exported = object_ != 0;
             if (exported) {
                 owner_ = g_bus_own_name_on_connection(bus.Get(), name.c_str(),
@@ -173,20 +305,29 @@ void InstanceActivationServer::Listen() {
             return;
         }
         const UniqueFd client(accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (!client.IsValid()) {
-            continue;
+        if (client.IsValid()) {
+            Serve(client.Get());
         }
-        // A short request from a local peer; one that does not say it within a second is
-        // dropped, so a silent client cannot hold the listener.
-        pollfd request{client.Get(), POLLIN, 0};
-        char text[16] = {};
-        if (poll(&request, 1, 1000) == 1 && read(client.Get(), text, sizeof text - 1) > 0 &&
-            std::string(text) == kShowRequest) {
-            if (show_) {
-                show_();
-            }
-            static_cast<void>(WriteAll(client.Get(), kShowAnswer));
+    }
+}
+
+void InstanceActivationServer::Serve(int client) {
+    std::string message;
+    if (!ReadMessage(client, kRequestWaitMs, message)) {
+        return;
+    }
+    if (message == kShowRequest) {
+        if (show_) {
+            show_();
         }
+        static_cast<void>(WriteAll(client, kShowAnswer));
+        return;
+    }
+    std::vector<std::string> request;
+    if (run_ && message.starts_with(kRunRequest) &&
+        ReadNetStrings(std::string_view(message).substr(kRunRequest.size()), request)) {
+        // One request at a time: the next waits in the listen queue.
+        static_cast<void>(WriteAll(client, NetStrings(run_(request))));
     }
 }
 
@@ -215,20 +356,42 @@ void InstanceActivationServer::Stop() {
         ::unlink(socketPath_.c_str());
     }
     wake_.Reset();
+    std::vector<std::thread> runs;
+    {
+        const std::lock_guard guard(runsLock_);
+        runs.swap(runs_);
+    }
+    for (std::thread& run : runs) {
+        run.join();
+    }
 }
 
 bool RequestShowFirstInstance(const CString& programName, const std::string& busAddress,
                               int waitMs) {
     const std::string name = InstanceBusName(programName);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (;;) {
-        if (AskOnBus(busAddress, name) || AskOnSocket(programName)) {
+    return UntilAnswered(waitMs, [&] {
+        std::string answer;
+        return AskOnBus(busAddress, name, kShowMethod, nullptr, kCallTimeoutMs) ||
+               (AskOnSocket(programName, kShowRequest, kAnswerWaitMs, answer) &&
+                answer == kShowAnswer);
+    });
+}
+
+bool RequestRunInFirstInstance(const CString& programName, const std::vector<std::string>& request,
+                               std::vector<std::string>& reply, const std::string& busAddress,
+                               int waitMs, int runLimitMs) {
+    const std::string name = InstanceBusName(programName);
+    return UntilAnswered(waitMs, [&] {
+        GVariantPtr answer;
+        if (AskOnBus(busAddress, name, kRunMethod, g_variant_new("(@aay)", ByteStrings(request)),
+                     runLimitMs, &answer)) {
+            const GVariantPtr array(g_variant_get_child_value(answer.get(), 0));
+            reply = FromByteStrings(array.get());
             return true;
         }
-        // The first copy may hold its lock but not yet serve: it is starting.
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
-    }
+        std::string bytes;
+        return AskOnSocket(programName, std::string(kRunRequest) + NetStrings(request), runLimitMs,
+                           bytes) &&
+               !bytes.empty() && ReadNetStrings(bytes, reply);
+    });
 }

@@ -172,6 +172,13 @@ void SettingsPage::FactoryReset() {
     if (window_ == nullptr || !Confirm(kResetConfirmText, kResetConfirmCaption)) {
         return;
     }
+    ResetToFactory();
+}
+
+void SettingsPage::ResetToFactory() {
+    if (window_ == nullptr) {
+        return;
+    }
     // The close button asks again.
     WriteRegistryString(L"exit_mode", L"0");
     window_->UpdateCloseTooltip();

@@ -31,9 +31,11 @@ public:
     void ChangeLanguage(int language);
     // Writes (on) or removes (off) the autostart entry.
     void SetAutostart(bool on);
-    // Asks, then resets the program's settings and, with a keyboard there, its database and
-    // the keyboard itself.
+    // Asks, then resets (ResetToFactory).
     void FactoryReset();
+    // Resets the program's settings and, with a keyboard there, its database and the keyboard
+    // itself, without asking.
+    void ResetToFactory();
     void OnProgramUpdateButton();
     void OnFirmwareUpdateButton();
 

@@ -259,10 +259,16 @@ TEST_F(PackageTest, ManualPageSaysWhatTheHelpSays) {
         expectHas(std::string(paragraph));
     }
     for (const CommandLineOption& option : CommandLineOptions()) {
-        const std::string names = option.shortName.empty() ? std::string(option.name)
-                                                           : std::string(option.shortName) + ", " +
-                                                                 std::string(option.name);
+        std::string names = option.shortName.empty()
+                                ? std::string(option.name)
+                                : std::string(option.shortName) + ", " + std::string(option.name);
+        if (!option.arguments.empty()) {
+            names += (option.arguments.starts_with("[") ? "" : " ") + std::string(option.arguments);
+        }
         expectHas(names + " " + std::string(option.description));
+    }
+    for (const CommandExitStatus& status : CommandExitStatuses()) {
+        expectHas(std::to_string(status.code) + " " + std::string(status.description));
     }
     for (const CommandFile& file : CommandFiles()) {
         expectHas(std::string(file.path) + " " + std::string(file.description));

@@ -53,10 +53,20 @@ std::string FormatManPage(std::string_view footer) {
     page += ".SH OPTIONS\n";
     for (const CommandLineOption& option : CommandLineOptions()) {
         page += ".TP\n";
-        page += option.shortName.empty()
-                    ? ".B " + Literal(option.name) + "\n"
-                    : ".BR " + Literal(option.shortName) + " \", \" " + Literal(option.name) + "\n";
-        page += Text(option.description) + "\n";
+        // "\fB--set-light\fR \fIMODE\fR": the name in bold, its arguments in italics.
+        std::string names =
+            option.shortName.empty()
+                ? "\\fB" + Literal(option.name) + "\\fR"
+                : "\\fB" + Literal(option.shortName) + "\\fR, \\fB" + Literal(option.name) + "\\fR";
+        if (!option.arguments.empty()) {
+            names += (option.arguments.starts_with("[") ? "" : " ") + std::string("\\fI") +
+                     Literal(option.arguments) + "\\fR";
+        }
+        page += names + "\n" + Text(option.description) + "\n";
+    }
+    page += ".SH EXIT STATUS\n";
+    for (const CommandExitStatus& status : CommandExitStatuses()) {
+        page += ".TP\n.B " + std::to_string(status.code) + "\n" + Text(status.description) + "\n";
     }
     page += ".SH FILES\n";
     for (const CommandFile& file : CommandFiles()) {

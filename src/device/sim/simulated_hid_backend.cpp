@@ -62,8 +62,8 @@ CString SimulatedHidBackend::LastError() const {
     return lastError_;
 }
 
-std::shared_ptr<SimulatedHidBackend> MakeSimulatedKeyboardBackend() {
+std::shared_ptr<SimulatedHidBackend> MakeSimulatedKeyboardBackend(int deviceType) {
     auto backend = std::make_shared<SimulatedHidBackend>(RealSleeper::Shared());
-    backend->AddKeyboard(SimulatedK201(0));
+    backend->AddKeyboard(deviceType == 102 ? SimulatedK102() : SimulatedK201(0));
     return backend;
 }

@@ -41,5 +41,6 @@ private:
     CString lastError_;
 };
 
-// The backend of `brimlow --simulate`: one Brimlow K201 on its cable, on the real clock.
-std::shared_ptr<SimulatedHidBackend> MakeSimulatedKeyboardBackend();
+// The backend of `brimlow --simulate`: one keyboard on its cable, on the real clock: the
+// Brimlow K102 for device type 102, the Brimlow K201 for any other.
+std::shared_ptr<SimulatedHidBackend> MakeSimulatedKeyboardBackend(int deviceType = 201);
