@@ -246,6 +246,15 @@ void MControl::CopyMemDC(HDC& dc, int sourceX) {
     dc.BitBlt(rect_.left, rect_.top, rect_.Width(), rect_.Height(), memDC_, sourceX, 0);
 }
 
+void MControl::ReleaseCachedImages() {
+    update_ = 0;
+    memBitmap_.Reset();
+    memDC_.ResetClip();
+    for (const auto& child : GetControls()) {
+        child->ReleaseCachedImages();
+    }
+}
+
 void MControl::UpdateAnimateDC(HDC&, int width, int height) {
     animUpdate_ = 1;
     animBitmap_.Create(width, height);

@@ -218,6 +218,9 @@ public:
     // The same for a cache of `states` slices of the control's size side by side (a button
     // keeps each of its looks in one), each over its own copy of what lies beneath.
     bool BeginStateMemDC(HDC& dc, int states);
+    // Lets go of the cached image of this control and of its children, so that a page that is
+    // not shown holds no pixels; the next paint renders them again.
+    void ReleaseCachedImages();
     // The last step, always: the cache (from x = `sourceX`, the slice of the current state
     // in a multi-state cache) copied to the back buffer at the control's rectangle.
     void CopyMemDC(HDC& dc, int sourceX = 0);

@@ -1,6 +1,9 @@
 // The main window's frame: its controls, their places, the connection state and the tab
 // switching they show.
 #include "app/keyboard_dlg.h"
+
+#include <malloc.h>
+
 #include "app/registry_settings.h"
 #include "lumoui/controls/battery_ctrl.h"
 #include "lumoui/controls/c_image_button.h"
@@ -56,6 +59,28 @@ const TabPage* PageOfTab(int tabItem) {
         }
     }
     return nullptr;
+}
+
+// Shows the page layout of `shownTab` (none for -1) and hides the others. A page that goes out
+// of sight lets go of its controls' cached images, and the freed memory goes back to the system:
+// the pages not shown cost no pixels.
+void ShowOnePageLayout(LumoUI::MDialog& window, int shownTab) {
+    bool released = false;
+    for (const TabPage& page : kTabPages) {
+        MControl* layout = window.GetControl(page.layoutId);
+        if (layout == nullptr) {
+            continue;
+        }
+        const bool shown = page.tabItem == shownTab;
+        if (!shown && layout->IsVisible() != 0) {
+            layout->ReleaseCachedImages();
+            released = true;
+        }
+        layout->SetVisible(shown ? 1 : 0);
+    }
+    if (released) {
+        malloc_trim(0);
+    }
 }
 
 }  // namespace
@@ -304,11 +329,7 @@ void KeyboardDlg::ShowPages(bool shown) {
         bar->SetVisible(shown ? 1 : 0);
     }
     pagesShown_ = shown;
-    for (const TabPage& page : kTabPages) {
-        if (MControl* layout = GetControl(page.layoutId)) {
-            layout->SetVisible(shown && page.tabItem == currentTab_ ? 1 : 0);
-        }
-    }
+    ShowOnePageLayout(*this, shown ? currentTab_.load() : -1);
     ShowHomeFooter();
 }
 
@@ -339,11 +360,7 @@ void KeyboardDlg::OnTabSwitched(int tabItem) {
         ShowPages(false);
         SetPageTitle(0, nullptr);
     } else {
-        for (const TabPage& other : kTabPages) {
-            if (MControl* layout = GetControl(other.layoutId)) {
-                layout->SetVisible(pagesShown_ && other.tabItem == tabItem ? 1 : 0);
-            }
-        }
+        ShowOnePageLayout(*this, pagesShown_ ? tabItem : -1);
         SetPageTitle(page->titleText, page->icon);
     }
     ShowHomeFooter();
