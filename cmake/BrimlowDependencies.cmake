@@ -25,3 +25,5 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip zlib)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+# Screen pictures on Wayland sessions: the desktop portal hands out a PipeWire stream.
+pkg_check_modules(PIPEWIRE REQUIRED IMPORTED_TARGET libpipewire-0.3)
