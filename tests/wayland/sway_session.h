@@ -89,6 +89,10 @@ public:
         display_ = *ReadFileBytes(displayFile);
         display_.erase(display_.find_last_not_of("\n ") + 1);
         environment_.push_back("DISPLAY=" + display_);
+        // The test itself talks to the X server too (as root when the desktop is nobody's).
+        if (geteuid() == 0 && Run("xhost +si:localuser:root >/dev/null").exitCode != 0) {
+            failure_ = "the X server refused the test's connections";
+        }
     }
     ~SwaySession() {
         sway_.Stop();
@@ -107,14 +111,29 @@ public:
     std::vector<std::string> AsUser(const std::vector<std::string>& argv) const {
         std::vector<std::string> command;
         if (geteuid() == 0) {
-            command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+            command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         }
-        command.push_back("env");
+        command.push_back("/usr/bin/env");
         command.push_back("-i");
         command.insert(command.end(), environment_.begin(), environment_.end());
         command.insert(command.end(), argv.begin(), argv.end());
         return command;
     }
+    // Moves the desktop's pointer (the seat's, as a mouse would) and presses or releases its
+    // left button there.
+    void PointerTo(int x, int y) const {
+        Run("swaymsg -q 'seat - cursor set " + std::to_string(x) + " " + std::to_string(y) + "'");
+    }
+    void PointerButton(bool down) const {
+        Run(std::string("swaymsg -q 'seat - cursor ") + (down ? "press" : "release") +
+            " button1'");
+    }
+    void ClickAt(int x, int y) const {
+        PointerTo(x, y);
+        PointerButton(true);
+        PointerButton(false);
+    }
+
     // A shell command run as the session's user; what it printed and how it ended.
     CommandResult Run(const std::string& shellCommand) const {
         std::string line;
@@ -159,7 +178,7 @@ private:
                socket +
                "</listen><auth>EXTERNAL</auth>"
                "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\"/>"
-               "<allow own=\"*\"/></policy></busconfig>\n";
+               "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
     }
 
     std::string SwaySocket() const {
