@@ -11,12 +11,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/background_process.h"
 #include "support/run_command.h"
 #include "support/temp_folder.h"
+#include "wayland/virtual_pointer.h"
 
 class SwaySession {
 public:
@@ -92,9 +94,16 @@ public:
         // The test itself talks to the X server too (as root when the desktop is nobody's).
         if (geteuid() == 0 && Run("xhost +si:localuser:root >/dev/null").exitCode != 0) {
             failure_ = "the X server refused the test's connections";
+            return;
+        }
+        pointer_ =
+            std::make_unique<VirtualPointer>(runtime + "/wayland-1", kOutputWidth, kOutputHeight);
+        if (!pointer_->IsReady()) {
+            failure_ = "sway offers no virtual pointer";
         }
     }
     ~SwaySession() {
+        pointer_.reset();
         sway_.Stop();
         bus_.Stop();
     }
@@ -119,20 +128,11 @@ public:
         command.insert(command.end(), argv.begin(), argv.end());
         return command;
     }
-    // Moves the desktop's pointer (the seat's, as a mouse would) and presses or releases its
+    // Moves the desktop's pointer (a virtual mouse on the seat) and presses or releases its
     // left button there.
-    void PointerTo(int x, int y) const {
-        Run("swaymsg -q 'seat - cursor set " + std::to_string(x) + " " + std::to_string(y) + "'");
-    }
-    void PointerButton(bool down) const {
-        Run(std::string("swaymsg -q 'seat - cursor ") + (down ? "press" : "release") +
-            " button1'");
-    }
-    void ClickAt(int x, int y) const {
-        PointerTo(x, y);
-        PointerButton(true);
-        PointerButton(false);
-    }
+    void PointerTo(int x, int y) const { pointer_->MoveTo(x, y); }
+    void PointerButton(bool down) const { pointer_->Button(down); }
+    void ClickAt(int x, int y) const { pointer_->Click(x, y); }
 
     // A shell command run as the session's user; what it printed and how it ended.
     CommandResult Run(const std::string& shellCommand) const {
@@ -196,5 +196,6 @@ private:
     BackgroundProcess bus_;
     BackgroundProcess sway_;
     std::string display_;
+    std::unique_ptr<VirtualPointer> pointer_;
     std::string failure_;
 };
