@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/cui_message_box.h"
 #include "app/keyboard_dlg.h"
 #include "device/protocol/key_code_tables.h"
 #include "keys/assignment_limits.h"
@@ -14,6 +13,7 @@
 #include "lumoui/controls/menu_wnd.h"
 #include "lumoui/win/win_api.h"
 #include "pages/language_texts.h"
+#include "pages/page_messages.h"
 
 namespace {
 
@@ -195,9 +195,7 @@ bool KeyAssignmentEditor::Refused(AssignmentRefusal refusal) {
 }
 
 void KeyAssignmentEditor::ShowMessage(int text, int caption) {
-    const LanguageTexts& texts = LanguageTexts::Instance();
-    ShowMessageBox(texts.GetText(text), window_.GetSafeHwnd(), texts.GetText(caption),
-                   kMessageBoxOk);
+    ShowTextMessage(window_.GetSafeHwnd(), text, caption);
 }
 
 void KeyAssignmentEditor::PutIntoEffect(int keyCode) {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/cui_message_box.h"
 #include "app/keyboard_dlg.h"
 #include "lumoui/controls/d_list_box.h"
 #include "lumoui/controls/menu_wnd.h"
@@ -10,12 +9,12 @@
 #include "macros/exchange_file.h"
 #include "macros/macro_exchange_dialogs.h"
 #include "macros/macro_exchange_file.h"
-#include "os/file_dialog.h"
 #include "pages/default_names.h"
 #include "pages/language_texts.h"
 #include "pages/macro_editor.h"
 #include "pages/macro_page_ids.h"
 #include "pages/message_texts.h"
+#include "pages/page_messages.h"
 #include "profiles/profile_names.h"
 
 namespace {
@@ -252,17 +251,14 @@ bool MacroList::ExportMacroFile() {
     const int id = static_cast<int>(list_->GetItemData(row));
     MacroRecord record;
     window_.Database().GetMacro(id, record);
-    const FileDialogResult chosen = ShowFileDialog(
-        window_.GetSafeHwnd(), MacroExportDialog(LanguageTexts::Instance(), record.name));
-    if (chosen.outcome == FileDialogOutcome::kUnavailable) {
-        ShowMessage(kNoFileDialogText, kExportCaptionText);
-        return false;
-    }
-    if (chosen.outcome != FileDialogOutcome::kChosen) {
+    const std::optional<CString> path = ChooseExchangeFile(
+        window_.GetSafeHwnd(), MacroExportDialog(LanguageTexts::Instance(), record.name),
+        kExportCaptionText);
+    if (!path) {
         return false;
     }
     const ExchangeMessage failure =
-        ExportFailureMessage(::ExportMacroFile(window_.Database(), id, chosen.path));
+        ExportFailureMessage(::ExportMacroFile(window_.Database(), id, *path));
     if (failure.text != 0) {
         ShowMessage(failure.text, failure.caption);
     }
@@ -273,16 +269,12 @@ bool MacroList::ImportMacroFile() {
     if (list_ == nullptr) {
         return false;
     }
-    const FileDialogResult chosen =
-        ShowFileDialog(window_.GetSafeHwnd(), MacroImportDialog(LanguageTexts::Instance()));
-    if (chosen.outcome == FileDialogOutcome::kUnavailable) {
-        ShowMessage(kNoFileDialogText, kImportCaptionText);
+    const std::optional<CString> path = ChooseExchangeFile(
+        window_.GetSafeHwnd(), MacroImportDialog(LanguageTexts::Instance()), kImportCaptionText);
+    if (!path) {
         return false;
     }
-    if (chosen.outcome != FileDialogOutcome::kChosen) {
-        return false;
-    }
-    const MacroImportResult imported = ::ImportMacroFile(window_.Database(), chosen.path);
+    const MacroImportResult imported = ::ImportMacroFile(window_.Database(), *path);
     const ExchangeMessage failure = ImportFailureMessage(ExchangeFileKind::kMacro, imported.status);
     if (failure.text != 0) {
         ShowMessage(failure.text, failure.caption);
@@ -310,7 +302,5 @@ void MacroList::ApplyTexts() {
 }
 
 void MacroList::ShowMessage(int text, int caption) {
-    const LanguageTexts& texts = LanguageTexts::Instance();
-    ShowMessageBox(texts.GetText(text), window_.GetSafeHwnd(), texts.GetText(caption),
-                   kMessageBoxOk);
+    ShowTextMessage(window_.GetSafeHwnd(), text, caption);
 }

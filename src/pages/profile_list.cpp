@@ -7,10 +7,10 @@
 #include "keys/layout_settings.h"
 #include "lumoui/controls/d_list_box.h"
 #include "macros/exchange_file.h"
-#include "os/file_dialog.h"
 #include "pages/default_names.h"
 #include "pages/language_texts.h"
 #include "pages/message_texts.h"
+#include "pages/page_messages.h"
 #include "profiles/profile_exchange_dialogs.h"
 #include "profiles/profile_exchange_file.h"
 #include "profiles/profile_names.h"
@@ -188,17 +188,14 @@ bool ProfileList::ExportProfile() {
     }
     const CString name = list_->GetItemText(row);
     const int id = static_cast<int>(list_->GetItemData(row));
-    const FileDialogResult chosen =
-        ShowFileDialog(window_.GetSafeHwnd(), ProfileExportDialog(LanguageTexts::Instance(), name));
-    if (chosen.outcome == FileDialogOutcome::kUnavailable) {
-        ShowMessage(kNoFileDialogText, kExportCaptionText);
-        return false;
-    }
-    if (chosen.outcome != FileDialogOutcome::kChosen) {
+    const std::optional<CString> path = ChooseExchangeFile(
+        window_.GetSafeHwnd(), ProfileExportDialog(LanguageTexts::Instance(), name),
+        kExportCaptionText);
+    if (!path) {
         return false;
     }
     const ExchangeMessage failure =
-        ExportFailureMessage(ExportProfileFile(window_.Database(), id, name, chosen.path));
+        ExportFailureMessage(ExportProfileFile(window_.Database(), id, name, *path));
     if (failure.text != 0) {
         ShowMessage(failure.text, failure.caption);
     }
@@ -209,17 +206,13 @@ bool ProfileList::ImportProfile() {
     if (list_ == nullptr) {
         return false;
     }
-    const FileDialogResult chosen =
-        ShowFileDialog(window_.GetSafeHwnd(), ProfileImportDialog(LanguageTexts::Instance()));
-    if (chosen.outcome == FileDialogOutcome::kUnavailable) {
-        ShowMessage(kNoFileDialogText, kImportCaptionText);
-        return false;
-    }
-    if (chosen.outcome != FileDialogOutcome::kChosen) {
+    const std::optional<CString> path = ChooseExchangeFile(
+        window_.GetSafeHwnd(), ProfileImportDialog(LanguageTexts::Instance()), kImportCaptionText);
+    if (!path) {
         return false;
     }
     const ProfileImportResult imported =
-        ImportProfileFile(window_.Database(), chosen.path, window_.Layouts().Model()->positions);
+        ImportProfileFile(window_.Database(), *path, window_.Layouts().Model()->positions);
     const ExchangeMessage failure =
         ImportFailureMessage(ExchangeFileKind::kProfile, imported.status);
     if (failure.text != 0) {
@@ -252,9 +245,7 @@ void ProfileList::ApplyTexts() {
 }
 
 void ProfileList::ShowMessage(int text, int caption) {
-    const LanguageTexts& texts = LanguageTexts::Instance();
-    ShowMessageBox(texts.GetText(text), window_.GetSafeHwnd(), texts.GetText(caption),
-                   kMessageBoxOk);
+    ShowTextMessage(window_.GetSafeHwnd(), text, caption);
 }
 
 void ProfileList::EnablePicture(bool enabled) {

@@ -128,6 +128,11 @@ protected:
             RECT rect{};
             GetWindowRect(box, &rect);
             const CPoint point(rect.left + button.x, rect.top + button.y);
+            if (!WaitUntilReachable(box, point)) {
+                shown = L"<not reachable>";
+                PostMessageW(box, WM_CLOSE, 0, 0);
+                return;
+            }
             display->MoveMouse(CPoint(point.x - 2, point.y - 2));
             display->Click(point);
         });

@@ -10,6 +10,7 @@
 
 #include "../lighting/lighting_doubles.h"
 #include "app/composed_window_fixture.h"
+#include "app/control_overlaps.h"
 #include "app/worker_command.h"
 #include "lighting/light_mode_rules.h"
 #include "lumoui/controls/c_check_button.h"
@@ -107,36 +108,6 @@ protected:
 
     std::shared_ptr<SimulatedKeyboard> simulated;
 };
-
-// The controls seen together that overlap (interactive and text controls; backgrounds apart).
-void CollectShown(const MControl::ControlList& list, std::vector<const MControl*>& shown) {
-    for (const auto& child : list) {
-        if (child->IsVisible() == 0 || child->GetRect().IsRectEmpty()) {
-            continue;
-        }
-        const std::string name = WideToUtf8(child->GetClassNameW());
-        if (name == "MTabLayout") {
-            CollectShown(child->GetControls(), shown);
-        } else if (name != "CArea" && name != "MPicture") {
-            shown.push_back(child.get());
-        }
-    }
-}
-std::vector<std::string> Overlaps(KeyboardDlg& window) {
-    std::vector<const MControl*> shown;
-    CollectShown(window.GetControls(), shown);
-    std::vector<std::string> found;
-    for (size_t a = 0; a < shown.size(); ++a) {
-        for (size_t b = a + 1; b < shown.size(); ++b) {
-            CRect common;
-            if (common.IntersectRect(shown[a]->GetRect(), shown[b]->GetRect())) {
-                found.push_back(std::to_string(shown[a]->GetControlID()) + " and " +
-                                std::to_string(shown[b]->GetControlID()));
-            }
-        }
-    }
-    return found;
-}
 
 TEST_F(LightPageTest, AFirstFamilyKeyboardGetsTheChosenModeThenItsParameters) {
     OpenLight(SimulatedK102());

@@ -580,7 +580,8 @@ namespace mainwindow {
 namespace {
 
 // A recording longer than a keyboard's macro room is stored whole; the keyboard gets what its
-// download carries (the first family: the first 399 events in a full 1,200-byte block).
+// download carries (the first family: the first 254 events, ending on a release, as its count
+// byte says at most 255).
 TEST_F(MacroPageTest, ALongRecordingIsStoredWhole) {
     OpenMacroPage(SimulatedK102());
     ClickControl(kNewMacroId);
@@ -605,7 +606,7 @@ TEST_F(MacroPageTest, ALongRecordingIsStoredWhole) {
     const KeyTableEntry entry = state.KeyAt(window->Layouts().Model()->positions.PositionOf(kKeyA));
     ASSERT_EQ(entry.kind, KeyTableEntry::kMacro);
     ASSERT_EQ(state.macros.count(entry.value), 1u);
-    EXPECT_EQ(state.macros.at(entry.value).declaredLength, 1200);
+    EXPECT_EQ(state.macros.at(entry.value).declaredLength, 3 * 255);
     EXPECT_EQ(Stored(macro).size(), 500u);
 }
 

@@ -1,14 +1,11 @@
 // The composed main window: every control of the frame and the pages with its id, class, place
 // and picture; the tabs; no two controls that can be seen together overlapping; the texts of
 // the current language everywhere.
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <map>
 #include <string>
-#include <typeinfo>
 
 #include "app/composed_window_fixture.h"
+#include "app/control_overlaps.h"
 #include "app/language.h"
 #include "keys/layout_settings.h"
 #include "lumoui/controls/c_combo_box_list.h"
@@ -25,15 +22,6 @@ namespace {
 
 using LumoUI::MControl;
 using LumoUI::MControlFont;
-
-std::string ClassOf(const MControl& control) {
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(control).name(), nullptr, nullptr, &status);
-    std::string text = status == 0 && name != nullptr ? name : typeid(control).name();
-    std::free(name);
-    const std::string prefix = "LumoUI::";
-    return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-}
 
 constexpr CRect kNone;
 constexpr CRect Button(int x, int y, int index) {
@@ -248,39 +236,6 @@ std::vector<Row> Composition() {
         }
     }
     return rows;
-}
-
-// The controls that count for overlaps: those of the window's control layer and of the page
-// layouts that are shown with every parent, are placed, and are neither backgrounds (CArea,
-// MPicture) nor the page layouts themselves.
-void CollectShown(const MControl::ControlList& list, std::vector<const MControl*>& shown) {
-    for (const auto& child : list) {
-        if (child->IsVisible() == 0 || child->GetRect().IsRectEmpty()) {
-            continue;
-        }
-        const std::string cls = ClassOf(*child);
-        if (cls == "MTabLayout") {
-            CollectShown(child->GetControls(), shown);
-        } else if (cls != "CArea" && cls != "MPicture") {
-            shown.push_back(child.get());
-        }
-    }
-}
-
-std::vector<std::string> Overlaps(KeyboardDlg& window) {
-    std::vector<const MControl*> shown;
-    CollectShown(window.GetControls(), shown);
-    std::vector<std::string> found;
-    for (size_t a = 0; a < shown.size(); ++a) {
-        for (size_t b = a + 1; b < shown.size(); ++b) {
-            CRect common;
-            if (common.IntersectRect(shown[a]->GetRect(), shown[b]->GetRect())) {
-                found.push_back(std::to_string(shown[a]->GetControlID()) + " and " +
-                                std::to_string(shown[b]->GetControlID()));
-            }
-        }
-    }
-    return found;
 }
 
 // 0: the window's control layer, 1: its area layer, else the id of the control holding it.

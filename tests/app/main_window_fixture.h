@@ -213,6 +213,21 @@ inline HWND WaitForWindow(const wchar_t* title) {
     return nullptr;
 }
 
+// Waits until a click at `screen` reaches `hwnd` (or a child of it), ten seconds at most. A
+// layered window lets clicks through where it has not drawn yet, so a window that has just
+// been shown may not take them before its first paint.
+inline bool WaitUntilReachable(HWND hwnd, CPoint screen) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const HWND at = LumoUI::GetHeadlessBackend()->WindowAt(screen);
+        if (at != nullptr && (at == hwnd || IsChild(hwnd, at))) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // Clicks at client points of a modal window from another thread while the test's thread runs
 // its modal loop, as a user would: the pointer moves there first.
 class ModalClicker {
@@ -228,6 +243,12 @@ public:
               GetWindowRect(hwnd, &rect);
               for (const CPoint& at : clicks) {
                   const CPoint point(rect.left + at.x, rect.top + at.y);
+                  if (!WaitUntilReachable(hwnd, point)) {
+                      // Fail the test rather than leave its modal loop waiting.
+                      found_ = false;
+                      PostMessageW(hwnd, WM_CLOSE, 0, 0);
+                      return;
+                  }
                   LumoUI::GetHeadlessBackend()->MoveMouse(CPoint(point.x - 2, point.y - 2));
                   LumoUI::GetHeadlessBackend()->Click(point);
               }

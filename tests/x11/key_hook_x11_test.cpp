@@ -19,11 +19,13 @@
 #include <poll.h>
 
 #include "lumoui/win/x11/x11_backend.h"
+#include "x11/message_pump.h"
 #include "x11/xvfb_server.h"
 
 using namespace LumoUI;
 using wintest::TestWindow;
 using wintest::WindowSpec;
+using x11test::PumpUntil;
 
 namespace {
 
@@ -112,24 +114,6 @@ protected:
     }
 
     // Dispatches this thread's messages until `done` holds, for five seconds at most.
-    static bool PumpUntil(const std::function<bool()>& done) {
-        const UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        bool held = false;
-        while (!(held = done()) && std::chrono::steady_clock::now() < deadline) {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            if (!done()) {
-                WaitMessage();
-            }
-        }
-        KillTimer(nullptr, tick);
-        return held;
-    }
-
     std::unique_ptr<x11test::XvfbServer> server_;
     ScopedEnvironment environment_;
     std::unique_ptr<XkbKeyboardLayout> layout_;

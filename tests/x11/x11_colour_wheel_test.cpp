@@ -15,35 +15,13 @@
 #include <X11/extensions/XTest.h>
 
 #include "lumoui/win/x11/x11_backend.h"
+#include "x11/message_pump.h"
 #include "x11/xvfb_server.h"
 
 using namespace LumoUI;
+using x11test::PumpUntil;
 
 namespace {
-
-// Dispatches this thread's messages until `done` holds, for five seconds at most.
-bool PumpUntil(const std::function<bool()>& done) {
-    const UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);  // done() may watch the server
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    bool held = false;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) {
-            held = true;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            break;
-        }
-        WaitMessage();
-    }
-    KillTimer(nullptr, tick);
-    return held;
-}
 
 class X11ColourWheel : public ::testing::Test {
 protected:

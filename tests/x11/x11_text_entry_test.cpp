@@ -20,10 +20,12 @@
 #include <X11/keysym.h>
 
 #include "lumoui/win/x11/x11_backend.h"
+#include "x11/message_pump.h"
 #include "x11/xvfb_server.h"
 
 using namespace LumoUI;
 using wintest::TestWindow;
+using x11test::PumpUntil;
 
 namespace {
 
@@ -141,29 +143,6 @@ protected:
             XGetInputFocus(probe_, &focus, &revert);
             return focus == xid;
         }));
-    }
-
-    static bool PumpUntil(const std::function<bool()>& done) {
-        const UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        bool held = false;
-        for (;;) {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            if (done()) {
-                held = true;
-                break;
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                break;
-            }
-            WaitMessage();
-        }
-        KillTimer(nullptr, tick);
-        return held;
     }
 
     void Key(KeySym sym, bool down) const {

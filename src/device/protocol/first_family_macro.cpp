@@ -14,6 +14,38 @@ constexpr size_t kBlockHeader = 2;
 constexpr size_t kChunkDataOffset = 6;
 constexpr int kUnknownShortcutEvents = 4;
 
+bool IsKeyEvent(const MacroEvent& event) {
+    return event.type == kMacroKeyPress || event.type == kMacroKeyRelease;
+}
+
+// How many of the events go into the block. The count byte says at most 255, so a longer macro
+// is cut; the cut goes back to the last point where no key is held, so that the keyboard is not
+// left with a key down (unless no such point exists).
+size_t EventsTaken(std::span<const MacroEvent> events) {
+    const size_t limit = std::min<size_t>(
+        {events.size(), kMacroBlockEventLimit, static_cast<size_t>(kMacroBlockCountLimit)});
+    if (limit == events.size()) {
+        return limit;
+    }
+    std::vector<int> held;
+    size_t lastFree = 0;
+    for (size_t i = 0; i < limit; ++i) {
+        const MacroEvent& event = events[i];
+        if (event.type == kMacroKeyPress) {
+            held.push_back(event.value);
+        } else if (event.type == kMacroKeyRelease) {
+            const auto found = std::find(held.begin(), held.end(), event.value);
+            if (found != held.end()) {
+                held.erase(found);
+            }
+        }
+        if (held.empty()) {
+            lastFree = i + 1;
+        }
+    }
+    return lastFree > 0 ? lastFree : limit;
+}
+
 }  // namespace
 
 std::array<std::uint8_t, 3> EncodeFirstFamilyEvent(std::uint8_t usage, int delayMs, bool press) {
@@ -24,14 +56,12 @@ std::array<std::uint8_t, 3> EncodeFirstFamilyEvent(std::uint8_t usage, int delay
 
 MacroDownloadBlock EncodeMacroForKeyboard(int playTimes, std::span<const MacroEvent> events) {
     MacroDownloadBlock block;
-    const std::span<const MacroEvent> taken =
-        events.first(std::min<size_t>(events.size(), kMacroBlockEventLimit));
+    const std::span<const MacroEvent> taken = events.first(EventsTaken(events));
     block.bytes[0] = static_cast<std::uint8_t>(std::clamp(playTimes, 1, kMaxRepeat));
-    // The count byte carries what one byte can of up to 399 events.
-    block.bytes[1] = static_cast<std::uint8_t>(taken.size() & 0xFF);
+    block.bytes[1] = static_cast<std::uint8_t>(taken.size());
     size_t at = kBlockHeader;
     for (const MacroEvent& event : taken) {
-        if (event.type != kMacroKeyPress && event.type != kMacroKeyRelease) {
+        if (!IsKeyEvent(event)) {
             continue;
         }
         const auto bytes =

@@ -12,10 +12,11 @@
 #include "storage/macro_record.h"
 
 inline constexpr std::uint8_t kSetMacroCommand = 0x8E;
-// The room for one macro block, and the events that fit behind its 2-byte header. The events
-// of a longer macro after its first 399 are not downloaded.
+// The room for one macro block, and the events that fit behind its 2-byte header. The count
+// byte says at most 255 events, so that is the most one block carries.
 inline constexpr size_t kMacroBlockSize = 1200;
 inline constexpr int kMacroBlockEventLimit = 399;
+inline constexpr int kMacroBlockCountLimit = 255;
 inline constexpr int kMacroChunkSize = 59;
 // Every event of a fixed shortcut sequence waits this long.
 inline constexpr int kShortcutEventDelayMs = 100;
@@ -33,7 +34,7 @@ std::array<std::uint8_t, 3> EncodeFirstFamilyEvent(std::uint8_t usage, int delay
 
 // The block of a macro: repeat count held to 1 to 255, the number of events of all types, and
 // the key presses and releases translated to key codes (events of other types take no room).
-// Only the first 399 events are taken.
+// A macro of more than 255 events is cut at the last point within them where no key is held.
 MacroDownloadBlock EncodeMacroForKeyboard(int playTimes, std::span<const MacroEvent> events);
 
 // The chunks of a block for a slot: 8E, length, offset (low byte first), slot, 59 block bytes.

@@ -95,15 +95,46 @@ TEST(FirstFamilyMacroTest, BlocksGoInChunksOf59) {
     }
 }
 
-TEST(FirstFamilyMacroTest, AMacroBeyondTheBlockKeepsItsFirst399Events) {
-    // 450 events: the block takes 399 of them and the chunks never reach past its 1,200 bytes.
-    std::vector<MacroEvent> events = KeyEvents(450);
-    const MacroDownloadBlock block = EncodeMacroForKeyboard(1, events);
-    EXPECT_EQ(block.length, 1200);
-    EXPECT_EQ(block.bytes[1], 399 & 0xFF);
-    EXPECT_EQ(Bytes(block.bytes, 1196, 1199), (Bytes3{0x04, 20, 0x80}));  // event 399, a press
-    EXPECT_EQ(block.bytes[1199], 0);
+TEST(FirstFamilyMacroTest, ALongMacroIsCutWhereTheCountByteSaysTheTruth) {
+    // Presses and releases of A: 300 and 450 events are cut to the 254 that end on a release,
+    // so the keyboard neither reads a wrapped count nor keeps A down.
+    for (const int count : {300, 450}) {
+        const MacroDownloadBlock block = EncodeMacroForKeyboard(1, KeyEvents(count));
+        EXPECT_EQ(block.bytes[1], 254) << count;
+        EXPECT_EQ(block.length, 3 * 255) << count;
+        EXPECT_EQ(Bytes(block.bytes, 2 + 3 * 253, 2 + 3 * 254), (Bytes3{0x04, 20, 0x00}));
+        EXPECT_TRUE(AllZero(std::span(block.bytes).subspan(2 + 3 * 254)));
+    }
+    // 255 events fit whole.
+    EXPECT_EQ(EncodeMacroForKeyboard(1, KeyEvents(255)).bytes[1], 255);
 
+    // Shift held through the whole macro: there is no point without a key down, so the block
+    // takes the 255 events that fit.
+    std::vector<MacroEvent> held = KeyEvents(298);
+    MacroEvent shift;
+    shift.type = kMacroKeyPress;
+    shift.value = 16;
+    held.insert(held.begin(), shift);
+    shift.type = kMacroKeyRelease;
+    held.push_back(shift);
+    EXPECT_EQ(EncodeMacroForKeyboard(1, held).bytes[1], 255);
+
+    // Events of other types count too and cannot push the length past what the count says.
+    std::vector<MacroEvent> delays(600);
+    for (MacroEvent& delay : delays) {
+        delay.type = 1;
+    }
+    const MacroDownloadBlock block = EncodeMacroForKeyboard(1, delays);
+    EXPECT_EQ(block.bytes[1], 255);
+    EXPECT_EQ(block.length, 3 * 256);
+}
+
+TEST(FirstFamilyMacroTest, ChunksNeverReachPastTheBlock) {
+    MacroDownloadBlock block;
+    for (size_t i = 0; i < block.bytes.size(); ++i) {
+        block.bytes[i] = static_cast<std::uint8_t>(i);
+    }
+    block.length = 5000;
     const std::vector<OutputReportBytes> chunks = MacroChunkReports(block, 0);
     ASSERT_EQ(chunks.size(), 21u);
     const OutputReportBytes& last = chunks.back();
@@ -111,13 +142,6 @@ TEST(FirstFamilyMacroTest, AMacroBeyondTheBlockKeepsItsFirst399Events) {
     EXPECT_EQ(last[3] | (last[4] << 8), 1180);
     EXPECT_EQ(Bytes(last, 6, 26), Bytes(block.bytes, 1180, 1200));
     EXPECT_TRUE(AllZero(std::span(last).subspan(26)));
-
-    // Many events of other types cannot push the length past the block either.
-    std::vector<MacroEvent> delays(600);
-    for (MacroEvent& delay : delays) {
-        delay.type = 1;
-    }
-    EXPECT_EQ(EncodeMacroForKeyboard(1, delays).length, 1200);
 }
 
 TEST(FirstFamilyMacroTest, ShortcutsGoAsOneReportWith100MsEvents) {
