@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "os/portal_screen_capture.h"
 #include "os/pulse_audio_capture.h"
 #include "os/session_type.h"
 #include "os/x11_screen_capture.h"

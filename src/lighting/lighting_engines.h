@@ -21,8 +21,8 @@
 #include "lighting/stream_grid.h"
 #include "lighting/visualizer.h"
 #include "os/audio_capture.h"
-#include "os/portal_screen_capture.h"
 #include "os/screen_capture.h"
+#include "os/screen_cast_token_store.h"
 
 inline constexpr int kMusicLightFeature = 0x200;
 inline constexpr int kScreenLightFeature = 0x400;

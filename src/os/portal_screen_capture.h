@@ -13,12 +13,7 @@
 #include "os/pipewire_video_stream.h"
 #include "os/screen_capture.h"
 #include "os/screen_cast_portal.h"
-
-// Where the restore token is kept between starts of the program.
-struct ScreenCastTokenStore {
-    std::function<std::string()> load;
-    std::function<void(const std::string&)> save;
-};
+#include "os/screen_cast_token_store.h"
 
 class PortalScreenCapture final : public ScreenCapture {
 public:

@@ -115,6 +115,8 @@ public:
     const std::string& XDisplay() const { return display_; }
     std::string BusAddress() const { return "unix:path=" + folder_ / "bus"; }
     std::string Home() const { return folder_ / "home"; }
+    // The compositor's socket, as a path.
+    std::string WaylandSocket() const { return folder_ / "runtime/wayland-1"; }
 
     // `argv` run as the session's user with the session's environment (and only that).
     std::vector<std::string> AsUser(const std::vector<std::string>& argv) const {
