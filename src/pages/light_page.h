@@ -43,7 +43,7 @@ public:
     static constexpr UINT kFirstChannelSliderId = 111;
     static constexpr UINT kFirstChannelFieldId = 114;
     // Says, in a screen mode, why the keys cannot show the screen.
-    static constexpr UINT kScreenNoticeId = 196;
+    static constexpr UINT kScreenNoticeId = 260;
     static constexpr int kNoScreenSharingText = 590;
     static constexpr int kScreenSharingDeclinedText = 591;
 
