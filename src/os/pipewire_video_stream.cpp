@@ -57,10 +57,11 @@ struct PipeWireVideoStream::Listener {
 struct PipeWireVideoStream::Callbacks {
     static void StateChanged(void* data, pw_stream_state, pw_stream_state state, const char*) {
         auto& self = *static_cast<PipeWireVideoStream*>(data);
+        self.streaming_ = state == PW_STREAM_STATE_STREAMING;
         if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) {
             self.broken_ = true;
-            pw_thread_loop_signal(self.loop_, false);
         }
+        pw_thread_loop_signal(self.loop_, false);
     }
 
     static void ParamChanged(void* data, std::uint32_t id, const spa_pod* param) {
@@ -103,6 +104,7 @@ bool PipeWireVideoStream::Connect(int remoteFd, std::uint32_t node,
     Disconnect();
     InitPipeWire();
     broken_ = false;
+    streaming_ = false;
     frames_ = 0;
     format_ = 0;
     picture_.clear();
@@ -213,6 +215,19 @@ void PipeWireVideoStream::SetActive(bool active, std::chrono::milliseconds limit
             pw_stream_queue_buffer(stream_, std::exchange(newest_, nullptr));
         }
         pw_stream_set_active(stream_, active);
+        if (!active) {
+            // Paused once the stream says so: a frame already on its way may still come
+            // until then, none after.
+            timespec deadline{};
+            pw_thread_loop_get_time(
+                loop_, &deadline,
+                std::chrono::duration_cast<std::chrono::nanoseconds>(kPauseLimit).count());
+            while (streaming_ && !broken_.load()) {
+                if (pw_thread_loop_timed_wait_full(loop_, &deadline) != 0) {
+                    break;
+                }
+            }
+        }
     }
     pw_thread_loop_unlock(loop_);
     if (active && limit.count() > 0) {

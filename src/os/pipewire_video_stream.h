@@ -23,6 +23,8 @@ public:
     static constexpr int kPictureWidth = 256;
     static constexpr int kPictureHeight = 144;
     static constexpr int kMaxFramesPerSecond = 30;
+    // How long a pause may take to reach the source.
+    static constexpr std::chrono::milliseconds kPauseLimit{1000};
 
     PipeWireVideoStream();
     ~PipeWireVideoStream();
@@ -70,6 +72,7 @@ private:
     pw_buffer* newest_ = nullptr;
     std::atomic<std::uint64_t> frames_{0};
     std::atomic<bool> broken_{false};
+    bool streaming_ = false;  // on the client's thread, or with its lock held
 
     std::vector<std::uint32_t> picture_;
     int pictureWidth_ = 0;

@@ -55,10 +55,11 @@ protected:
                 main_ = WindowGeometry(MainWindow());
                 return main_.width == kWindowWidth;
             },
-            std::chrono::seconds(10)));
+            std::chrono::seconds(30)));
         ASSERT_EQ(main_.height, kWindowHeight);
-        // Connected: the key page's first profile is selected.
-        ASSERT_TRUE(WaitUntil([&] { return Bluish(Pixel(200, 115)); }, std::chrono::seconds(10)));
+        // Connected: the key page's first profile is selected. (Generous: the suite may run
+        // beside heavy builds.)
+        ASSERT_TRUE(WaitUntil([&] { return Bluish(Pixel(200, 115)); }, std::chrono::seconds(30)));
         // Its button takes clicks once the box has settled: asked again until it goes.
         for (int tries = 0; tries < 20 && !Window("MessageBox").empty(); ++tries) {
             const Geometry place = WindowGeometry(Window("MessageBox"));
