@@ -120,6 +120,8 @@ int KeyboardDlg::OnInitDialog() {
     }
     deviceWatch_->Start(notifications_.Callback());
     StartServices();
+    programProfiles_.Start(env_.activeWindows != nullptr ? std::move(env_.activeWindows)
+                                                         : MakeDesktopActiveWindowSource());
 
     SetIcon(107);
     EnableWndDrag(1);
@@ -185,6 +187,7 @@ void KeyboardDlg::Teardown() {
     }
     inTeardown_ = true;
     languageSubscription_.Reset();
+    programProfiles_.Stop();
     if (deviceWatch_ != nullptr) {
         deviceWatch_->Stop();
     }
@@ -240,6 +243,14 @@ bool KeyboardDlg::SwitchProfile(int profile, bool makeActive) {
         database_.SetActiveProfile(profile);
     }
     return true;
+}
+
+void KeyboardDlg::FollowActiveWindow(const WindowIdentity& window) {
+    const int profile = programProfiles_.Decide(database_, window, currentProfile_);
+    if (profile > 0) {
+        // The stored active profile stays the default.
+        SwitchProfile(profile, false);
+    }
 }
 
 void KeyboardDlg::RefreshPages(int pageMask) {

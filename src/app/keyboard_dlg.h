@@ -27,6 +27,7 @@
 #include "app/key_colour_picture.h"
 #include "app/known_keyboard_state.h"
 #include "app/main_window_page.h"
+#include "app/program_profile_switcher.h"
 #include "app/software_keys.h"
 #include "app/worker_command.h"
 #include "app/worker_queue.h"
@@ -69,6 +70,9 @@ struct MainWindowEnvironment {
     // empty. No bus at all: `useBus` false.
     std::string busAddress;
     bool useBus = true;
+    // Which program's window is active, for the per-program profiles;
+    // MakeDesktopActiveWindowSource when empty (none on the headless display).
+    std::unique_ptr<ActiveWindowSource> activeWindows;
     // Ends the process with an exit code; _exit when none. Tests record the call instead.
     std::function<void(int)> endProcess;
 };
@@ -171,6 +175,9 @@ public:
     // then its assignments are put into effect on the computer. False for a profile the
     // database does not hold.
     bool SwitchProfile(int profile, bool makeActive = true);
+    // The per-program profiles: the links are made through it, and it follows the active
+    // window from the start of the window on.
+    ProgramProfileSwitcher& ProgramProfiles() { return programProfiles_; }
     // What the keyboard holds as far as the worker wrote it.
     const KnownKeyboardState& KnownState() const { return known_; }
     // The pages of `pageMask` re-read what they show from the database (on the window thread).
@@ -273,6 +280,8 @@ private:
     void ShowTrayMenu(CPoint at);
     void RunCloseBehaviourFromTray();
     void RunKeyFunction(int parameterId);
+    // The active window changed: its program's profile, or the default, is put in force.
+    void FollowActiveWindow(const WindowIdentity& window);
 
     // --- worker (keyboard_dlg_worker.cpp) ---
     void ThreadStep() override;
@@ -383,6 +392,7 @@ private:
     bool inTeardown_ = false;
     bool softwareKeysOn_ = false;
 
+    ProgramProfileSwitcher programProfiles_{[this] { Wake(); }};
     std::unique_ptr<DeviceWatch> deviceWatch_;
     BusConnection bus_;
     StatusNotifierItem tray_{bus_};

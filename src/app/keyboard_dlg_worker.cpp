@@ -26,6 +26,12 @@ void KeyboardDlg::ThreadStep() {
     if (suspended_) {
         return;
     }
+    // The latest active window only: a storm of focus changes makes one switch per step, whose
+    // writes this step starts on at once.
+    WindowIdentity window;
+    if (programProfiles_.TakePending(window)) {
+        RunOnWindowThread([&] { FollowActiveWindow(window); });
+    }
     int command = 0;
     if (queue_.Begin(command)) {
         RunCommand(command);
@@ -38,7 +44,8 @@ void KeyboardDlg::ThreadStep() {
 }
 
 bool KeyboardDlg::HasMoreWork() {
-    return !suspended_ && (!queue_.IsEmpty() || softwareKeys_->HasQueuedMacro() || ShouldStream());
+    return !suspended_ && (!queue_.IsEmpty() || softwareKeys_->HasQueuedMacro() || ShouldStream() ||
+                           programProfiles_.HasPending());
 }
 
 void KeyboardDlg::RunCommand(int command) {
@@ -140,6 +147,7 @@ void KeyboardDlg::RefreshDevices() {
         RunOnWindowThread([&] { loaded = layouts_.LoadLayoutForType(type); });
         if (loaded) {
             ownPicture_.SetModel(layouts_.Model());
+            programProfiles_.DatabaseChanged();
         }
     }
     deviceType_ = layouts_.Model()->deviceType;
@@ -166,6 +174,7 @@ void KeyboardDlg::SelectDeviceType(int deviceType) {
         return;
     }
     ownPicture_.SetModel(layouts_.Model());
+    programProfiles_.DatabaseChanged();
     known_.Forget();
     deviceType_ = deviceType;
     devices_.SetCurrentType(deviceType);
@@ -185,9 +194,19 @@ void KeyboardDlg::WriteAll() {
     }
     currentLightMode_ = 0;
     const int mask = layouts_.Model()->pageMask;
+    // The active program's profile where one is in force, else the stored active one.
+    CString name;
+    const int program = programProfiles_.ProgramProfile();
+    const bool programInForce = program > 0 && database_.GetProfileName(program, name);
     RunOnWindowThread([&] {
         for (const auto& page : pages_) {
             page->Refresh(mask);
+        }
+        if (programInForce) {
+            currentProfile_ = program;
+            for (const auto& page : pages_) {
+                page->OnProfileChanged(program);
+            }
         }
     });
     // The keyboard is made to match the current profile.

@@ -128,6 +128,9 @@ bool CustomKeyPage::OnControlMessage(UINT id, UINT code, UINT wparam, LPARAM lpa
         case kProfileListId:
             if (code == MN_PRESSED || code == MN_RCLICK) {
                 profiles_->SelectProfile(static_cast<int>(wparam));
+            }
+            if (code == MN_RCLICK && static_cast<int>(wparam) >= 0) {
+                profiles_->ShowProgramMenu();
             } else if (code == MN_EDITEND) {
                 profiles_->FinishRenameProfile(static_cast<int>(lparam));
             }
@@ -153,6 +156,8 @@ bool CustomKeyPage::OnWindowMessage(UINT msg, WPARAM, LPARAM lparam, LRESULT& re
     }
     if (msg == kKeyMenuMessage) {
         keys_->RunKeyMenuCommand(static_cast<int>(lparam));
+    } else if (msg == kProgramMenuMessage) {
+        profiles_->RunProgramMenuCommand(static_cast<int>(lparam));
     } else if (msg == kProfileCommandMessage) {
         if (lparam == kImportProfileCommand) {
             profiles_->ImportProfile();

@@ -1,11 +1,17 @@
 #include "pages/profile_list.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "app/cui_message_box.h"
 #include "app/keyboard_dlg.h"
 #include "keys/layout_settings.h"
 #include "lumoui/controls/d_list_box.h"
+#include "lumoui/controls/menu_wnd.h"
+#include "lumoui/win/win_api.h"
 #include "macros/exchange_file.h"
 #include "pages/default_names.h"
 #include "pages/language_texts.h"
@@ -14,6 +20,7 @@
 #include "profiles/profile_exchange_dialogs.h"
 #include "profiles/profile_exchange_file.h"
 #include "profiles/profile_names.h"
+#include "profiles/program_links.h"
 
 namespace {
 
@@ -24,6 +31,27 @@ constexpr int kRejectedNameText = 330;
 constexpr int kRejectedNameCaption = 33;
 // The default profiles of a new database.
 constexpr int kDefaultProfileCount = 3;
+// The program menu and the program file dialog.
+constexpr int kLinkProgramFileText = 716;
+constexpr int kLinkNextProgramText = 717;
+constexpr int kUnlinkProgramText = 718;
+constexpr int kProgramDialogTitleText = 719;
+constexpr int kProgramFilterText = 720;
+constexpr int kNotProgramText = 721;
+constexpr int kProgramMenuWidth = 330;
+
+// The chosen file as the running program names its executable (/proc/<pid>/exe resolves every
+// link); empty when it is no program file.
+CString ProgramPathOf(const CString& chosen) {
+    std::error_code error;
+    const std::filesystem::path path =
+        std::filesystem::canonical(std::filesystem::path(WideToUtf8(chosen)), error);
+    if (error || !std::filesystem::is_regular_file(path, error) ||
+        access(path.c_str(), X_OK) != 0) {
+        return {};
+    }
+    return Utf8ToWide(path.string());
+}
 
 }  // namespace
 
@@ -175,6 +203,81 @@ void ProfileList::ShowProfile(int profile) {
         list_->EnsureVisible(row);
         EnablePicture(true);
     }
+}
+
+int ProfileList::SelectedProfile() const {
+    const int row = list_ != nullptr ? list_->GetCurSel() : -1;
+    return row >= 0 ? static_cast<int>(list_->GetItemData(row)) : 0;
+}
+
+void ProfileList::ShowProgramMenu() {
+    const int profile = SelectedProfile();
+    if (profile == 0) {
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    // The menu owns itself and goes when it closes.
+    auto* menu = new LumoUI::MenuWnd(&window_);
+    if (menu->Create(window_.GetSafeHwnd(), CPoint(cursor.x, cursor.y), kProgramMenuMessage, L"",
+                     30, kProgramMenuWidth, LumoUI::BackModeFrame) == 0) {
+        menu->DestroyWindow();
+        return;
+    }
+    const LanguageTexts& texts = LanguageTexts::Instance();
+    menu->AddMenu(texts.GetText(kLinkProgramFileText), kLinkProgramFileCommand, L"", 0, -1);
+    menu->AddMenu(texts.GetText(kLinkNextProgramText), kLinkNextProgramCommand, L"", 0, -1);
+    if (!ProfileLink(window_.Database(), profile).IsEmpty()) {
+        menu->AddMenu(texts.GetText(kUnlinkProgramText), kUnlinkProgramCommand, L"", 0, -1);
+    }
+    menu->ShowModal(SW_SHOWNORMAL);
+}
+
+void ProfileList::RunProgramMenuCommand(int command) {
+    const int profile = SelectedProfile();
+    if (profile == 0) {
+        return;
+    }
+    switch (command) {
+        case kLinkProgramFileCommand:
+            LinkProgramFile();
+            break;
+        case kLinkNextProgramCommand:
+            // The program the user switches to next; the profile comes in force with it.
+            window_.ProgramProfiles().LinkNextProgram(profile);
+            break;
+        case kUnlinkProgramCommand:
+            UnlinkProfile(window_.Database(), profile);
+            if (window_.ProgramProfiles().WaitingLink() == profile) {
+                window_.ProgramProfiles().LinkNextProgram(0);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool ProfileList::LinkProgramFile() {
+    const int profile = SelectedProfile();
+    if (profile == 0) {
+        return false;
+    }
+    const LanguageTexts& texts = LanguageTexts::Instance();
+    FileDialogRequest request;
+    request.kind = FileDialogKind::kOpen;
+    request.title = texts.GetText(kProgramDialogTitleText);
+    request.filters = {{texts.GetText(kProgramFilterText), L"*"}};
+    const std::optional<CString> chosen =
+        ChooseExchangeFile(window_.GetSafeHwnd(), request, kLinkProgramFileText);
+    if (!chosen) {
+        return false;
+    }
+    const CString path = ProgramPathOf(*chosen);
+    if (path.empty()) {
+        ShowMessage(kNotProgramText, kLinkProgramFileText);
+        return false;
+    }
+    return LinkProfile(window_.Database(), profile, {.exePath = path, .wmClass = {}, .serial = 0});
 }
 
 bool ProfileList::ExportProfile() {

@@ -20,6 +20,11 @@ class MControl;
 inline constexpr UINT kProfileCommandMessage = WM_USER + 802;
 inline constexpr int kImportProfileCommand = 607;
 inline constexpr int kExportProfileCommand = 608;
+// The profile list's menu (lParam: the entry chosen).
+inline constexpr UINT kProgramMenuMessage = WM_USER + 804;
+inline constexpr int kLinkProgramFileCommand = 1;
+inline constexpr int kLinkNextProgramCommand = 2;
+inline constexpr int kUnlinkProgramCommand = 3;
 
 class ProfileList {
 public:
@@ -42,6 +47,11 @@ public:
     void SelectProfile(int index);
     // The current profile changed elsewhere: its row is selected.
     void ShowProfile(int profile);
+    // The menu of a right click on the selected profile: using it for a program.
+    void ShowProgramMenu();
+    void RunProgramMenuCommand(int command);
+    // Links the selected profile to an executable chosen in the file dialog; true when linked.
+    bool LinkProgramFile();
     // True when a file was chosen.
     bool ExportProfile();
     bool ImportProfile();
@@ -54,6 +64,7 @@ public:
 private:
     void ShowMessage(int text, int caption);
     void EnablePicture(bool enabled);
+    int SelectedProfile() const;
 
     KeyboardDlg& window_;
     LumoUI::DListBox* list_;

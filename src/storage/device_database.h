@@ -88,6 +88,8 @@ public:
     bool SetActiveProfile(int profile);
     // The first profile with status 1, or 0.
     int GetActiveProfile();
+    // The profile's program link (its `app` and `type`); false when it is not stored.
+    bool SetProfileLink(int profile, const CString& app, int type);
 
     // The text settings of profile 1, written once with the default profiles. True when every
     // row was written; a failing row does not stop the others.

@@ -51,6 +51,14 @@ int DeviceDatabase::GetActiveProfile() {
     return ReadInt(database_, "SELECT profile FROM t_profile_data WHERE status = ?", 0, 1);
 }
 
+bool DeviceDatabase::SetProfileLink(int profile, const CString& app, int type) {
+    const std::lock_guard guard(lock_);
+    return ReadInt(database_, "SELECT COUNT(*) FROM t_profile_data WHERE profile = ?", 0, profile) >
+               0 &&
+           Write(database_, "UPDATE t_profile_data SET app = ?, type = ? WHERE profile = ?", app,
+                 type, profile);
+}
+
 bool DeviceDatabase::WriteDefaultConfig() {
     const std::lock_guard guard(lock_);
     bool all = true;

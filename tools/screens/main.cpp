@@ -207,6 +207,7 @@ private:
                 window_->SelectTab(page.tab);
                 Settle();
                 Save("page-keys-assigned", CaptureWindow());
+                ShowProgramMenu();
             }
         }
         ShowFilledLists();
@@ -256,6 +257,18 @@ private:
         for (int i = 0; i < 500 && !(window_->IsQueueEmpty() && window_->IsAsleep()); ++i) {
             display_.AdvanceTime(KeyboardDlg::kIntervalMs);
         }
+    }
+
+    // The profile list's menu for using a profile for a program, opened over the list.
+    void ShowProgramMenu() {
+        if (keyPage_ == nullptr || keyPage_->Profiles() == nullptr) {
+            return;
+        }
+        RECT rect{};
+        GetWindowRect(window_->GetSafeHwnd(), &rect);
+        display_.MoveMouse(CPoint(rect.left + 200, rect.top + 150));
+        Dialog("page-keys-program-menu", L"Menu Window",
+               [&] { keyPage_->Profiles()->ShowProgramMenu(); });
     }
 
     // Stored macros as the macro page shows them: the list, the first macro's events with one
