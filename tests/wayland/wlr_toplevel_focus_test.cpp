@@ -100,12 +100,19 @@ TEST_F(WlrToplevelFocusTest, FollowsTheFocusBetweenNativeAndX11Windows) {
         EXPECT_NE(told[i], told[i - 1]);
     }
 
-    // While the focus stays, the watcher sleeps.
+    // While the focus stays, the watcher sleeps: once the windows' last words (titles, states)
+    // are in, it wakes no more. Nothing polls.
+    bool quiet = false;
+    for (int tries = 0; tries < 20 && !quiet; ++tries) {
+        const std::uint64_t wakeUps = focus_.WakeUps();
+        quiet =
+            !WaitUntil([&] { return focus_.WakeUps() != wakeUps; }, std::chrono::milliseconds(300));
+    }
+    EXPECT_TRUE(quiet);
     const std::uint64_t wakeUps = focus_.WakeUps();
-    const std::string unchanged = session_.Run("swaymsg -t get_version").output;
-    EXPECT_FALSE(unchanged.empty());
+    EXPECT_FALSE(session_.Run("swaymsg -t get_version").output.empty());
     EXPECT_FALSE(
-        WaitUntil([&] { return focus_.WakeUps() != wakeUps; }, std::chrono::milliseconds(300)));
+        WaitUntil([&] { return focus_.WakeUps() != wakeUps; }, std::chrono::milliseconds(500)));
 
     // The window closes: no window is focused any more.
     native.Stop();
