@@ -2,7 +2,9 @@
 // four states side by side: a full pass with every cache valid (a window uncovered), a full
 // pass with every cache stale (the first paint), and a hover change on one button (a state
 // change repainted from the cache). The same for a page of the toolkit's own controls: 60 push
-// buttons, 20 labels and 4 sliders, and a pass whose every title changed.
+// buttons, 20 labels and 4 sliders, and a pass whose every title changed. The full passes with
+// valid caches also at the display scales 1.5 and 2 (argument: the scale in percent), where
+// the window is 1920 x 1080 and 2560 x 1440 device pixels; the goal at 2 is under 4 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -130,11 +132,14 @@ public:
 // The program folder holds the skins and the staged font.
 template <typename Dialog>
 struct Window {
-    Window() {
+    explicit Window(double scale = 1.0) {
         LumoUI::SetApplicationFolder(Utf8ToWide(BRIMLOW_OUT_DIR));
         // No frame history: the display's own copies are not the toolkit's cost.
         LumoUI::HeadlessOptions options;
         options.framesKept = 0;
+        options.scale = scale;
+        options.screenWidth = static_cast<int>(options.screenWidth * scale);
+        options.screenHeight = static_cast<int>(options.screenHeight * scale);
         LumoUI::UseHeadlessBackend(options);
         hwnd = dlg.Create(nullptr, L"bench", WS_POPUP | WS_VISIBLE, 0, CRect(0, 0, 1280, 720));
         LumoUI::HeadlessBackend::Pump();
@@ -232,5 +237,21 @@ void BM_ControlPageHoverChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ControlPageHoverChange)->Unit(benchmark::kMicrosecond);
+
+void BM_FullPaintCachedControlsScaled(benchmark::State& state) {
+    Window<ButtonGrid> w(state.range(0) / 100.0);
+    for (auto _ : state) {
+        w.Paint();
+    }
+}
+BENCHMARK(BM_FullPaintCachedControlsScaled)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_ControlPageFullPaintCachedScaled(benchmark::State& state) {
+    Window<ControlPage> w(state.range(0) / 100.0);
+    for (auto _ : state) {
+        w.Paint();
+    }
+}
+BENCHMARK(BM_ControlPageFullPaintCachedScaled)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,7 +19,10 @@ packages=(
     # fonts staged into the program folder
     fonts-open-sans fonts-dejavu-core fonts-liberation2
     # real-window tests
-    xvfb xdotool x11-apps x11-utils x11-xkb-utils xclip x11-xserver-utils
+    xvfb xdotool x11-apps x11-utils x11-xkb-utils xclip
+    # xrdb sets Xft.dpi for the tests of high-density screens; xhost lets the tests reach a
+    # Wayland session's XWayland
+    x11-xserver-utils
     # a window manager that publishes the active window, for the per-program profile tests
     openbox
     # a private session bus for the portal and D-Bus tests

@@ -4,6 +4,7 @@
 
 #include "lumoui/controls/cached_text.h"
 #include "lumoui/core/control_factory.h"
+#include "lumoui/core/m_render.h"
 #include "lumoui/core/notifications.h"
 #include "lumoui/core/toolkit_folders.h"
 #include "lumoui/gfx/graphics.h"
@@ -24,7 +25,7 @@ std::unique_ptr<Image> LoadSkinImage(const wchar_t* relativePath) {
     if (relativePath == nullptr || *relativePath == 0) {
         return nullptr;
     }
-    return Image::FromFile(GetSkinFolder() + relativePath);
+    return MRender::LoadImageFromFile(GetSkinFolder() + relativePath);
 }
 
 }  // namespace

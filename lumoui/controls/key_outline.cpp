@@ -17,8 +17,9 @@ uint32_t Mix(uint32_t source, uint32_t dest, uint32_t coverage) {
 
 }  // namespace
 
-void KeyOutline::Build(const CRect& key, int corner, float width) {
+void KeyOutline::Build(const CRect& key, int corner, float width, double scale) {
     key_ = key;
+    scale_ = scale;
     built_ = true;
     pixels_.clear();
     const int margin = static_cast<int>(std::ceil(width / 2.0f)) + 1;
@@ -27,7 +28,7 @@ void KeyOutline::Build(const CRect& key, int corner, float width) {
     if (bounds_.IsRectEmpty()) {
         return;
     }
-    Bitmap mask(bounds_.Width(), bounds_.Height());
+    Bitmap mask(bounds_.Width(), bounds_.Height(), scale);
     {
         Graphics graphics(mask);
         graphics.SetSmoothingMode(SmoothingModeHighQuality);
@@ -35,11 +36,12 @@ void KeyOutline::Build(const CRect& key, int corner, float width) {
                                    Color(0xFFFFFFFF), width, false, Color());
     }
     const PixelView view = mask.View();
+    const CPoint origin = mask.ToPixels(bounds_).TopLeft();
     for (int y = 0; y < view.height; ++y) {
         const uint32_t* row = view.Row(y);
         for (int x = 0; x < view.width; ++x) {
             if (const uint32_t coverage = row[x] >> 24; coverage != 0) {
-                pixels_.push_back({bounds_.left + x, bounds_.top + y, coverage});
+                pixels_.push_back({origin.x + x, origin.y + y, coverage});
             }
         }
     }

@@ -15,14 +15,18 @@ namespace LumoUI {
 class KeyOutline {
 public:
     // The line of `width` pixels along `key` with the rounded corners of `corner` (as the
-    // toolkit's rounded rectangles take it), in the coordinates of the image it is blended into.
-    void Build(const CRect& key, int corner, float width);
-    bool IsBuiltFor(const CRect& key) const { return built_ && key_ == key; }
-    // Every pixel the line touches lies inside.
+    // toolkit's rounded rectangles take it), in the logical coordinates of the image it is
+    // blended into, whose device pixels lie `scale` to a logical pixel.
+    void Build(const CRect& key, int corner, float width, double scale = 1.0);
+    bool IsBuiltFor(const CRect& key, double scale = 1.0) const {
+        return built_ && key_ == key && scale_ == scale;
+    }
+    // Every pixel the line touches lies inside (logical pixels).
     const CRect& Bounds() const { return bounds_; }
 
-    // Blends the opaque `color` over the pixels of `view` by their coverage. With `only` (one
-    // byte per pixel of `view`, rows `view.width` apart), only the pixels marked non-zero.
+    // Blends the opaque `color` over the device pixels of `view` by their coverage. With
+    // `only` (one byte per device pixel of `view`, rows `view.width` apart), only the pixels
+    // marked non-zero.
     void Blend(const PixelView& view, ARGB color, const uint8_t* only = nullptr) const;
 
 private:
@@ -34,6 +38,7 @@ private:
 
     CRect key_;
     CRect bounds_;
+    double scale_ = 1.0;
     bool built_ = false;
     std::vector<Pixel> pixels_;
 };

@@ -165,7 +165,8 @@ const KeyboardCtrl::Item* KeyboardCtrl::FindLocked(UINT keyCode) const {
 // --- picture and placement ---
 
 void KeyboardCtrl::SetKeyboardImage(const CString& path) {
-    std::unique_ptr<Image> picture = path.empty() ? nullptr : Image::FromFile(SkinFile(path));
+    std::unique_ptr<Image> picture =
+        path.empty() ? nullptr : MRender::LoadImageFromFile(SkinFile(path));
     {
         std::lock_guard guard(lock_);
         picture_ = std::move(picture);
@@ -898,8 +899,10 @@ void KeyboardCtrl::DrawNoneMode(Graphics& graphics) {
 
 const KeyOutline& KeyboardCtrl::OutlineOf(Item& item) const {
     const CRect key = CacheRect(item.info);
-    if (!item.outline.IsBuiltFor(key)) {
-        item.outline.Build(key, kOutlineCorner, kOutlineWidth);
+    const Bitmap* image = MemDC().GetBitmap();
+    const double scale = image != nullptr && !image->IsEmpty() ? image->Scale() : 1.0;
+    if (!item.outline.IsBuiltFor(key, scale)) {
+        item.outline.Build(key, kOutlineCorner, kOutlineWidth, scale);
     }
     return item.outline;
 }
@@ -930,10 +933,22 @@ bool KeyboardCtrl::RedrawChangedKeysLocked() {
     }
     const CSize size = MemSize();
     const CRect bounds(CPoint(), size);
-    const size_t pixels = static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy);
+    Bitmap* image = MemDC().GetBitmap();
+    // The marks are kept per device pixel of the picture.
+    const int pixelWidth = image->PixelWidth();
+    const size_t pixels =
+        static_cast<size_t>(pixelWidth) * static_cast<size_t>(image->PixelHeight());
     if (redrawn_.size() != pixels) {
         redrawn_.assign(pixels, 0);
     }
+    const CRect pixelBounds(0, 0, pixelWidth, image->PixelHeight());
+    const auto mark = [&](const CRect& r, uint8_t value) {
+        CRect device = image->ToPixels(r);
+        device.IntersectRect(device, pixelBounds);
+        for (int y = device.top; y < device.bottom; ++y) {
+            std::fill_n(redrawn_.begin() + y * pixelWidth + device.left, device.Width(), value);
+        }
+    };
     // The changed keys' places go back to the picture beneath the outlines...
     HDC base(base_);
     std::vector<CRect> regions;
@@ -947,15 +962,12 @@ bool KeyboardCtrl::RedrawChangedKeysLocked() {
             continue;
         }
         MemDC().BitBlt(r.left, r.top, r.Width(), r.Height(), base, r.left, r.top);
-        for (int y = r.top; y < r.bottom; ++y) {
-            std::fill_n(redrawn_.begin() + y * size.cx + r.left, r.Width(), uint8_t{1});
-        }
+        mark(r, 1);
         regions.push_back(r);
     }
     anyDirty_ = false;
     // ... and every outline that reaches into them is blended there again, in key order, so
     // that the pixels come out as a whole drawing makes them.
-    Bitmap* image = MemDC().GetBitmap();
     const PixelView view = image->View();
     for (auto& item : items_) {
         const CRect reach = OutlineOf(*item).Bounds();
@@ -969,9 +981,7 @@ bool KeyboardCtrl::RedrawChangedKeysLocked() {
     }
     image->MarkDirty();
     for (const CRect& r : regions) {
-        for (int y = r.top; y < r.bottom; ++y) {
-            std::fill_n(redrawn_.begin() + y * size.cx + r.left, r.Width(), uint8_t{0});
-        }
+        mark(r, 0);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "lumoui/controls/c_edit_wnd.h"
 #include "lumoui/controls/edit_support.h"
 #include "lumoui/core/control_factory.h"
+#include "lumoui/core/m_render.h"
 #include "lumoui/core/notifications.h"
 #include "lumoui/core/paint_manager.h"
 #include "lumoui/core/toolkit_folders.h"
@@ -327,7 +328,7 @@ COLORREF MEdit::GetEditTextColor() const {
 int MEdit::SetIconImage(const wchar_t* skinRelativePath, int count) {
     std::unique_ptr<Image> image;
     if (skinRelativePath != nullptr && skinRelativePath[0] != 0 && count > 0) {
-        image = Image::FromFile(GetSkinFolder() + skinRelativePath);
+        image = MRender::LoadImageFromFile(GetSkinFolder() + skinRelativePath);
     }
     if (!image || image->GetWidth() < count) {
         icon_.reset();

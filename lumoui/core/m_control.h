@@ -224,6 +224,7 @@ public:
 
 protected:
     HDC& MemDC() { return memDC_; }
+    const HDC& MemDC() const { return memDC_; }
     HDC& AnimateDC() { return animDC_; }
     CSize MemSize() const { return memBitmap_.Size(); }
     int GetAnimateUpdate() const { return animUpdate_; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lumoui/core/module_resources.h"
+#include "lumoui/gfx/image_variants.h"
 #include "lumoui/gfx/nine_grid.h"
 #include "lumoui/gfx/path.h"
 #include "lumoui/gfx/pen.h"
@@ -69,11 +70,15 @@ std::unique_ptr<Image> LargestIconImage(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::unique_ptr<Image> MRender::LoadImageFromFile(const CString& fullPath) {
-    return Image::FromFile(fullPath);
+    return LoadImageForScale(fullPath, Bitmap::DefaultScale());
 }
 
 std::unique_ptr<Image> MRender::LoadImageFromIDResource(UINT id, const CString& type,
                                                         HINSTANCE module) {
+    const CString file = FindModuleResource(module, id, type);
+    if (!file.empty()) {
+        return LoadImageForScale(file, Bitmap::DefaultScale());
+    }
     const std::optional<std::vector<uint8_t>> bytes = LoadModuleResource(module, id, type);
     if (!bytes) {
         return nullptr;

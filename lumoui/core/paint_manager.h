@@ -396,6 +396,10 @@ private:
     // Painting.
     Bitmap backBuffer_;
     std::unique_ptr<Image> backImage_;
+    // The background image resampled once for a back buffer of another scale (an image of
+    // the wrong density at a fractional scale), and the frame it was made from.
+    Bitmap backAtScale_;
+    const Bitmap* backAtScaleOf_ = nullptr;
     enumBackMode backMode_ = BackModeNormal;
     int backCorner_ = 4;
     UINT scrollVertical_ = 0;

@@ -2,6 +2,7 @@
 // for opaque and per-pixel-alpha windows), the pause between passes, and the painting
 // settings.
 #include <algorithm>
+#include <cmath>
 
 #include "lumoui/core/control_list.h"
 #include "lumoui/core/m_render.h"
@@ -20,6 +21,8 @@ constexpr int kBackgroundAlpha = 0xFE;
 // become opaque. Black pixels with alpha 0 stay transparent.
 void MakeColouredPixelsOpaque(Bitmap& bitmap, CRect rect) {
     rect.IntersectRect(rect, bitmap.Bounds());
+    rect = bitmap.ToPixels(rect);
+    rect.IntersectRect(rect, CRect(0, 0, bitmap.PixelWidth(), bitmap.PixelHeight()));
     const PixelView view = bitmap.View();
     for (int y = rect.top; y < rect.bottom; ++y) {
         uint32_t* row = view.Row(y);
@@ -32,10 +35,14 @@ void MakeColouredPixelsOpaque(Bitmap& bitmap, CRect rect) {
     bitmap.MarkDirty();
 }
 
-// Pixels outside a rectangle with rounded corners of `radius` become transparent.
+// Pixels outside a rectangle with rounded corners of `radius` (logical pixels) become
+// transparent.
 void ClearOutsideCorners(Bitmap& bitmap, int radius) {
-    const int width = bitmap.Width();
-    const int height = bitmap.Height();
+    const int width = bitmap.PixelWidth();
+    const int height = bitmap.PixelHeight();
+    if (bitmap.Scale() != 1.0) {
+        radius = static_cast<int>(std::lround(radius * bitmap.Scale()));
+    }
     radius = std::min({radius, width / 2, height / 2});
     if (radius <= 0) {
         return;
@@ -85,7 +92,7 @@ LRESULT PaintManager::OnPaint() {
     const CRect client = clientRect;
     // One buffer per window, drawn anew on every pass where the pass reads or shows it, with
     // the same pixels a fresh buffer would get there.
-    if (backBuffer_.Size() != client.Size()) {
+    if (backBuffer_.Size() != client.Size() || backBuffer_.Scale() != Bitmap::DefaultScale()) {
         backBuffer_.Create(client.Width(), client.Height());
     }
     if (!backBuffer_.IsEmpty()) {
@@ -216,7 +223,20 @@ void PaintManager::DrawBackground(HDC& dc, CRect client, CRect bounds) {
         target->Fill(bounds, 0);
     }
     graphics.SetCompositingMode(CompositingModeSourceCopy);
-    graphics.DrawImage(backImage_.get(), 0, 0);
+    const Bitmap& frame = backImage_->GetActiveBitmap();
+    if (frame.Scale() == target->Scale()) {
+        graphics.DrawImage(frame, 0, 0);
+        return;
+    }
+    if (backAtScaleOf_ != &frame || backAtScale_.Scale() != target->Scale()) {
+        backAtScale_.Create(frame.Width(), frame.Height(), target->Scale());
+        Graphics resample(backAtScale_);
+        resample.SetCompositingMode(CompositingModeSourceCopy);
+        resample.SetInterpolationMode(InterpolationModeHighQuality);
+        resample.DrawImage(frame, 0, 0);
+        backAtScaleOf_ = &frame;
+    }
+    graphics.DrawImage(backAtScale_, 0, 0);
 }
 
 void PaintManager::DrawControls(HDC& dc, CRect clip) {
@@ -233,12 +253,14 @@ void PaintManager::DrawControls(HDC& dc, CRect clip) {
 
 int PaintManager::LoadBKImage(const CString& relativePath) {
     backImage_ = MRender::LoadImageFromFile(GetSkinFolder() + relativePath);
+    backAtScaleOf_ = nullptr;
     Invalidate();
     return backImage_ != nullptr ? 1 : 0;
 }
 
 int PaintManager::LoadBKImage(UINT resourceId, const CString& resourceType) {
     backImage_ = MRender::LoadImageFromIDResource(resourceId, resourceType, Manager::GetInstance());
+    backAtScaleOf_ = nullptr;
     Invalidate();
     return backImage_ != nullptr ? 1 : 0;
 }

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -18,7 +20,19 @@ namespace {
 // cairo's image surfaces address at most 32767 pixels in each direction.
 constexpr int kMaxSide = 32767;
 
-cairo_surface_t* NewSurface(int width, int height) {
+std::atomic<double> defaultScale{1.0};
+
+// A usable scale: positive and finite, else 1.
+double SaneScale(double scale) {
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+// A logical length or coordinate in device pixels.
+int Scaled(int value, double scale) {
+    return scale == 1.0 ? value : static_cast<int>(std::lround(value * scale));
+}
+
+cairo_surface_t* NewSurface(int width, int height, double scale) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         return nullptr;
     }
@@ -26,6 +40,9 @@ cairo_surface_t* NewSurface(int width, int height) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
+    }
+    if (scale != 1.0) {
+        cairo_surface_set_device_scale(surface, scale, scale);
     }
     return surface;
 }
@@ -56,6 +73,18 @@ Bitmap::Bitmap(int width, int height) {
     Create(width, height);
 }
 
+Bitmap::Bitmap(int width, int height, double scale) {
+    Create(width, height, scale);
+}
+
+void Bitmap::SetDefaultScale(double scale) {
+    defaultScale.store(SaneScale(scale));
+}
+
+double Bitmap::DefaultScale() {
+    return defaultScale.load();
+}
+
 Bitmap::~Bitmap() {
     Reset();
 }
@@ -63,7 +92,10 @@ Bitmap::~Bitmap() {
 Bitmap::Bitmap(Bitmap&& other) noexcept
     : surface_(std::exchange(other.surface_, nullptr)),
       width_(std::exchange(other.width_, 0)),
-      height_(std::exchange(other.height_, 0)) {}
+      height_(std::exchange(other.height_, 0)),
+      pixelWidth_(std::exchange(other.pixelWidth_, 0)),
+      pixelHeight_(std::exchange(other.pixelHeight_, 0)),
+      scale_(std::exchange(other.scale_, 1.0)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     if (this != &other) {
@@ -71,16 +103,22 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
         surface_ = std::exchange(other.surface_, nullptr);
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
+        pixelWidth_ = std::exchange(other.pixelWidth_, 0);
+        pixelHeight_ = std::exchange(other.pixelHeight_, 0);
+        scale_ = std::exchange(other.scale_, 1.0);
     }
     return *this;
 }
 
-void Bitmap::Adopt(_cairo_surface* surface) {
+void Bitmap::Adopt(_cairo_surface* surface, int width, int height, double scale) {
     Reset();
     if (surface != nullptr) {
         surface_ = surface;
-        width_ = cairo_image_surface_get_width(surface);
-        height_ = cairo_image_surface_get_height(surface);
+        width_ = width;
+        height_ = height;
+        pixelWidth_ = cairo_image_surface_get_width(surface);
+        pixelHeight_ = cairo_image_surface_get_height(surface);
+        scale_ = scale;
     }
 }
 
@@ -91,26 +129,64 @@ void Bitmap::Reset() {
     surface_ = nullptr;
     width_ = 0;
     height_ = 0;
+    pixelWidth_ = 0;
+    pixelHeight_ = 0;
+    scale_ = 1.0;
 }
 
 Bitmap Bitmap::Clone() const {
     Bitmap copy;
-    if (!IsEmpty() && copy.Create(width_, height_)) {
-        copy.CopyFrom(*this, Bounds(), CPoint(0, 0));
+    if (IsEmpty()) {
+        return copy;
+    }
+    copy.Adopt(NewSurface(pixelWidth_, pixelHeight_, scale_), width_, height_, scale_);
+    if (!copy.IsEmpty()) {
+        const PixelView in = View();
+        const PixelView out = copy.View();
+        for (int y = 0; y < pixelHeight_; ++y) {
+            std::memcpy(out.Row(y), in.Row(y), static_cast<size_t>(pixelWidth_) * 4);
+        }
+        copy.MarkDirty();
     }
     return copy;
 }
 
 bool Bitmap::Create(int width, int height) {
-    Adopt(NewSurface(width, height));
+    return Create(width, height, DefaultScale());
+}
+
+bool Bitmap::Create(int width, int height, double scale) {
+    scale = SaneScale(scale);
+    if (width <= 0 || height <= 0) {
+        Reset();
+        return false;
+    }
+    Adopt(NewSurface(std::max(1, Scaled(width, scale)), std::max(1, Scaled(height, scale)), scale),
+          width, height, scale);
     return !IsEmpty();
+}
+
+void Bitmap::SetScale(double scale) {
+    scale = SaneScale(scale);
+    if (IsEmpty() || scale == scale_) {
+        return;
+    }
+    scale_ = scale;
+    width_ = std::max(1, static_cast<int>(std::lround(pixelWidth_ / scale)));
+    height_ = std::max(1, static_cast<int>(std::lround(pixelHeight_ / scale)));
+    cairo_surface_set_device_scale(surface_, scale, scale);
+}
+
+CRect Bitmap::ToPixels(const CRect& rect) const {
+    return {Scaled(rect.left, scale_), Scaled(rect.top, scale_), Scaled(rect.right, scale_),
+            Scaled(rect.bottom, scale_)};
 }
 
 bool Bitmap::Resize(int width, int height) {
     if (!IsEmpty() && width == width_ && height == height_) {
         return true;
     }
-    Bitmap resized(width, height);
+    Bitmap resized(width, height, IsEmpty() ? DefaultScale() : scale_);
     if (resized.IsEmpty()) {
         Reset();
         return false;
@@ -127,8 +203,8 @@ PixelView Bitmap::View() const {
         return {};
     }
     cairo_surface_flush(surface_);
-    return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_)), width_, height_,
-            cairo_image_surface_get_stride(surface_)};
+    return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_)), pixelWidth_,
+            pixelHeight_, cairo_image_surface_get_stride(surface_)};
 }
 
 void Bitmap::MarkDirty() {
@@ -141,6 +217,17 @@ ARGB Bitmap::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
+    if (scale_ == 1.0) {
+        return GetDevicePixel(x, y);
+    }
+    return GetDevicePixel(static_cast<int>((x + 0.5) * scale_),
+                          static_cast<int>((y + 0.5) * scale_));
+}
+
+ARGB Bitmap::GetDevicePixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) {
+        return 0;
+    }
     return Unpremultiply(View().Row(y)[x]);
 }
 
@@ -148,8 +235,7 @@ void Bitmap::SetPixel(int x, int y, ARGB color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    View().Row(y)[x] = Premultiply(color);
-    MarkDirty();
+    Fill(CRect(x, y, x + 1, y + 1), color);
 }
 
 void Bitmap::Clear(ARGB color) {
@@ -157,10 +243,12 @@ void Bitmap::Clear(ARGB color) {
 }
 
 void Bitmap::Fill(const CRect& rect, ARGB color) {
-    const CRect area = Limit(*this, rect, nullptr);
+    CRect area = Limit(*this, rect, nullptr);
     if (area.IsRectEmpty()) {
         return;
     }
+    area = ToPixels(area);
+    area.IntersectRect(area, CRect(0, 0, pixelWidth_, pixelHeight_));
     const PixelView view = View();
     const uint32_t pixel = Premultiply(color);
     for (int y = area.top; y < area.bottom; ++y) {
@@ -168,6 +256,41 @@ void Bitmap::Fill(const CRect& rect, ARGB color) {
     }
     MarkDirty();
 }
+
+namespace {
+
+// Copies `size` device pixels from `at` of `in` to `to` of `out`; through a copy of the rows
+// when both are one bitmap, whose rectangles may overlap.
+void CopyPixels(const PixelView& in, CPoint at, const PixelView& out, CPoint to, CSize size,
+                bool sameBitmap) {
+    const size_t rowBytes = static_cast<size_t>(size.cx) * sizeof(uint32_t);
+    if (sameBitmap) {
+        std::vector<uint32_t> rows(static_cast<size_t>(size.cx) * size.cy);
+        for (int y = 0; y < size.cy; ++y) {
+            std::memcpy(&rows[static_cast<size_t>(y) * size.cx], in.Row(at.y + y) + at.x, rowBytes);
+        }
+        for (int y = 0; y < size.cy; ++y) {
+            std::memcpy(out.Row(to.y + y) + to.x, &rows[static_cast<size_t>(y) * size.cx],
+                        rowBytes);
+        }
+        return;
+    }
+    for (int y = 0; y < size.cy; ++y) {
+        std::memcpy(out.Row(to.y + y) + to.x, in.Row(at.y + y) + at.x, rowBytes);
+    }
+}
+
+// Replaces `destRect` of `target` with `sourceRect` of a bitmap of another scale, resampled
+// with a good filter.
+void PaintScaled(Bitmap& target, const Bitmap& source, const CRect& sourceRect,
+                 const CRect& destRect) {
+    gfx::CairoPtr cr = ContextFor(target, nullptr);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    gfx::PaintBitmapRect(cr.get(), source, sourceRect, RectF(destRect), CAIRO_FILTER_GOOD, 1.0);
+    target.MarkDirty();
+}
+
+}  // namespace
 
 void Bitmap::CopyFrom(const Bitmap& source, const CRect& sourceRect, CPoint destination,
                       const CRect* clip) {
@@ -190,27 +313,25 @@ void Bitmap::CopyFrom(const Bitmap& source, const CRect& sourceRect, CPoint dest
     from.OffsetRect(limited.left - to.left, limited.top - to.top);
     from.right = from.left + limited.Width();
     from.bottom = from.top + limited.Height();
-
-    const PixelView in = source.View();
-    const PixelView out = View();
-    const size_t rowBytes = static_cast<size_t>(limited.Width()) * sizeof(uint32_t);
-    if (&source == this) {
-        // Overlapping copies within one bitmap go through a copy of the source rows.
-        std::vector<uint32_t> rows(static_cast<size_t>(limited.Width()) * limited.Height());
-        for (int y = 0; y < limited.Height(); ++y) {
-            std::memcpy(&rows[static_cast<size_t>(y) * limited.Width()],
-                        in.Row(from.top + y) + from.left, rowBytes);
-        }
-        for (int y = 0; y < limited.Height(); ++y) {
-            std::memcpy(out.Row(limited.top + y) + limited.left,
-                        &rows[static_cast<size_t>(y) * limited.Width()], rowBytes);
-        }
-    } else {
-        for (int y = 0; y < limited.Height(); ++y) {
-            std::memcpy(out.Row(limited.top + y) + limited.left, in.Row(from.top + y) + from.left,
-                        rowBytes);
-        }
+    if (source.Scale() != scale_) {
+        // Pixels of another density are resampled, not copied.
+        PaintScaled(*this, source, from, limited);
+        return;
     }
+    // In device pixels: the source's rectangle, placed at the destination's rounded corner
+    // and limited to both bitmaps.
+    CRect in = source.ToPixels(from);
+    CRect placed = ToPixels(limited);
+    const int width = std::min(
+        {in.Width(), placed.Width(), source.PixelWidth() - in.left, pixelWidth_ - placed.left});
+    const int height = std::min(
+        {in.Height(), placed.Height(), source.PixelHeight() - in.top, pixelHeight_ - placed.top});
+    if (width <= 0 || height <= 0 || in.left < 0 || in.top < 0 || placed.left < 0 ||
+        placed.top < 0) {
+        return;
+    }
+    CopyPixels(source.View(), in.TopLeft(), View(), placed.TopLeft(), CSize(width, height),
+               &source == this);
     MarkDirty();
 }
 
@@ -232,7 +353,7 @@ void PaintInto(Bitmap& target, const Bitmap& source, const CRect& sourceRect, co
         // with it, so the part outside is still left out.
         CRect visible;
         if (!visible.IntersectRect(sourceRect, source.Bounds()) ||
-            !snapshot.Create(visible.Width(), visible.Height())) {
+            !snapshot.Create(visible.Width(), visible.Height(), source.Scale())) {
             return;
         }
         snapshot.CopyFrom(source, visible, CPoint(0, 0));

@@ -24,7 +24,7 @@ using StbPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
 
 // One RGBA frame from the decoder as a premultiplied bitmap.
 Bitmap BitmapFromRgba(const stbi_uc* rgba, int width, int height) {
-    Bitmap bitmap(width, height);
+    Bitmap bitmap(width, height, 1.0);
     if (bitmap.IsEmpty()) {
         return bitmap;
     }
@@ -139,6 +139,12 @@ bool Image::SelectActiveFrame(int index) {
     }
     active_ = index;
     return true;
+}
+
+void Image::SetScale(double scale) {
+    for (Bitmap& frame : frames_) {
+        frame.SetScale(scale);
+    }
 }
 
 const Bitmap& Image::GetFrame(int index) const {

@@ -38,6 +38,10 @@ public:
     const Bitmap& GetFrame(int index) const;
     const Bitmap& GetActiveBitmap() const { return frames_[static_cast<size_t>(active_)]; }
 
+    // Says every frame was drawn for `scale` (see Bitmap::SetScale): the sizes above become
+    // the logical ones.
+    void SetScale(double scale);
+
 private:
     struct Frames {
         std::vector<Bitmap> bitmaps;

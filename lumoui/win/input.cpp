@@ -103,8 +103,9 @@ void TrackPointerLocked(WindowSystem& ws, HWND under, CPoint point) {
 
 namespace LumoUI {
 
-void InputMouseMove(HWND target, CPoint point) {
+void InputMouseMove(HWND target, CPoint devicePoint) {
     WindowSystem& ws = WindowSystem::Get();
+    const CPoint point = ws.ToLogical(devicePoint);
     HWND dragged = nullptr;
     CPoint to;
     {
@@ -142,8 +143,9 @@ void InputMouseMove(HWND target, CPoint point) {
     }
 }
 
-void InputMouseButton(HWND target, MouseButton button, bool down, CPoint point) {
+void InputMouseButton(HWND target, MouseButton button, bool down, CPoint devicePoint) {
     WindowSystem& ws = WindowSystem::Get();
+    const CPoint point = ws.ToLogical(devicePoint);
     HWND deactivate = nullptr;
     {
         std::lock_guard guard(ws.lock);
@@ -203,8 +205,9 @@ void InputMouseButton(HWND target, MouseButton button, bool down, CPoint point) 
     }
 }
 
-void InputMouseWheel(HWND target, int delta, CPoint point) {
+void InputMouseWheel(HWND target, int delta, CPoint devicePoint) {
     WindowSystem& ws = WindowSystem::Get();
+    const CPoint point = ws.ToLogical(devicePoint);
     std::lock_guard guard(ws.lock);
     ws.cursor = point;
     const HWND under = ws.Find(target) != nullptr ? target : nullptr;
@@ -279,7 +282,7 @@ void BeginCaptionDrag(HWND hwnd) {
         cursor = ws.cursor;
     }
     ReleaseCaptureOf(nullptr);
-    if (ws.Backend().BeginCaptionDrag(root, cursor)) {
+    if (ws.Backend().BeginCaptionDrag(root, ws.ToDevice(cursor))) {
         return;
     }
     std::lock_guard guard(ws.lock);
@@ -386,7 +389,7 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-    GetWindowBackend().WarpPointer(CPoint(x, y));
+    GetWindowBackend().WarpPointer(WindowSystem::Get().ToDevice(CPoint(x, y)));
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // Update rectangles, WM_PAINT and presenting a window's pixels.
 #include "lumoui/win/window_system.h"
 
+#include <cmath>
+
 using namespace LumoUI;
 using namespace LumoUI::detail;
 
@@ -114,7 +116,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 namespace {
 
 // Whether the calling thread may present these pixels to the window, and the part of the
-// window they can cover.
+// window they can cover, in device pixels.
 bool PresentableArea(HWND hwnd, const PixelView& pixels, bool needLayered, CRect* area) {
     if (!IsPresentable(pixels)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -132,8 +134,21 @@ bool PresentableArea(HWND hwnd, const PixelView& pixels, bool needLayered, CRect
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    area->IntersectRect(w->ClientRect(), CRect(0, 0, pixels.width, pixels.height));
+    const CRect client = ws.ToDevice(w->ClientRect());
+    area->IntersectRect(client, CRect(0, 0, pixels.width, pixels.height));
     return true;
+}
+
+// The device pixels a logical update rectangle touches.
+CRect DeviceUpdate(const RECT& update) {
+    const double s = WindowSystem::Get().scale.load();
+    if (s == 1.0) {
+        return update;
+    }
+    return CRect(static_cast<int>(std::floor(update.left * s)),
+                 static_cast<int>(std::floor(update.top * s)),
+                 static_cast<int>(std::ceil(update.right * s)),
+                 static_cast<int>(std::ceil(update.bottom * s)));
 }
 
 }  // namespace
@@ -143,7 +158,7 @@ BOOL PresentWindow(HWND hwnd, const PixelView& pixels, const RECT& update) {
     if (!PresentableArea(hwnd, pixels, false, &area)) {
         return FALSE;
     }
-    if (area.IntersectRect(area, update)) {
+    if (area.IntersectRect(area, DeviceUpdate(update))) {
         GetWindowBackend().Present(hwnd, pixels, area, false);
     }
     return TRUE;

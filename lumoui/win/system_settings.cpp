@@ -19,7 +19,7 @@ UINT GetCaretBlinkTime() {
 }
 
 int GetSystemMetrics(int index) {
-    const CRect screen = GetWindowBackend().ScreenRect();
+    const CRect screen = LumoUI::detail::WindowSystem::Get().LogicalScreenRect();
     switch (index) {
         case SM_CXSCREEN:
         case SM_CXVIRTUALSCREEN:
@@ -57,7 +57,7 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* value, UINT) {
     }
     switch (action) {
         case SPI_GETWORKAREA:
-            *static_cast<RECT*>(value) = GetWindowBackend().WorkArea();
+            *static_cast<RECT*>(value) = LumoUI::detail::WindowSystem::Get().LogicalWorkArea();
             return TRUE;
         case SPI_GETMOUSEHOVERTIME:
             *static_cast<UINT*>(value) = 400;
@@ -83,7 +83,8 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
 }
 
 HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
-    if (flags == MONITOR_DEFAULTTONULL && !GetWindowBackend().ScreenRect().PtInRect(point)) {
+    if (flags == MONITOR_DEFAULTTONULL &&
+        !LumoUI::detail::WindowSystem::Get().LogicalScreenRect().PtInRect(point)) {
         return nullptr;
     }
     return kPrimaryMonitor;
@@ -94,8 +95,8 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    info->rcMonitor = GetWindowBackend().ScreenRect();
-    info->rcWork = GetWindowBackend().WorkArea();
+    info->rcMonitor = LumoUI::detail::WindowSystem::Get().LogicalScreenRect();
+    info->rcWork = LumoUI::detail::WindowSystem::Get().LogicalWorkArea();
     info->dwFlags = MONITORINFOF_PRIMARY;
     return TRUE;
 }

@@ -159,7 +159,8 @@ LUMOUI_API BOOL UpdateWindow(HWND hwnd);
 LUMOUI_API BOOL BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 LUMOUI_API BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 // The window's new pixels: the buffer's top-left is the client area's top-left; `update`
-// (client pixels) is what changed. Alpha is ignored.
+// (logical client pixels) is what changed. Alpha is ignored. Buffers hold device pixels, the
+// client size times the display scale (a Bitmap made at the default scale).
 LUMOUI_API BOOL PresentWindow(HWND hwnd, const LumoUI::PixelView& pixels, const RECT& update);
 // A WS_EX_LAYERED window's whole contents with per-pixel alpha (premultiplied).
 LUMOUI_API BOOL UpdateLayeredWindow(HWND hwnd, const LumoUI::PixelView& pixels);

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "lumoui/gfx/bitmap.h"
 #include "lumoui/win/headless/headless_backend.h"
 #include "lumoui/win/window_system.h"
 #include "lumoui/win/x11/x11_backend_factory.h"
@@ -60,6 +63,7 @@ bool SetWindowBackend(std::unique_ptr<WindowBackend> backend) {
         previous = std::move(ws.ownedBackend);
         ws.ownedBackend = std::move(backend);
         ws.backend.store(ws.ownedBackend.get());
+        ws.UpdateScaleLocked(*ws.ownedBackend);
         ws.tracking = {};
         ws.lastPress = {};
         ws.drag = {};
@@ -128,6 +132,38 @@ bool SelectDefaultWindowBackend(bool forceHeadless) {
     return SelectWindowBackend("headless");
 }
 
+double RoundDisplayScale(double scale) {
+    if (!std::isfinite(scale) || scale <= 0) {
+        return 1.0;
+    }
+    return std::clamp(std::round(scale * 4.0) / 4.0, 1.0, 4.0);
+}
+
+double ScaleFromDpi(double dpi) {
+    return RoundDisplayScale(dpi / 96.0);
+}
+
+double GetDisplayScale() {
+    detail::WindowSystem& ws = detail::WindowSystem::Get();
+    ws.Backend();  // a backend, and with it the scale, exists from here on
+    return ws.scale.load();
+}
+
+bool SetDisplayScale(double scale) {
+    detail::WindowSystem& ws = detail::WindowSystem::Get();
+    WindowBackend& current = ws.Backend();
+    std::lock_guard backendGuard(ws.backendLock);
+    {
+        std::lock_guard guard(ws.lock);
+        if (!ws.windows.empty()) {
+            return false;
+        }
+    }
+    ws.scaleOverride = scale == 0 ? 0 : RoundDisplayScale(scale);
+    ws.UpdateScaleLocked(current);
+    return true;
+}
+
 WindowBackend& GetWindowBackend() {
     return detail::WindowSystem::Get().Backend();
 }
@@ -148,8 +184,64 @@ WindowBackend& WindowSystem::Backend() {
         // Nothing was chosen: the headless backend on virtual time, as tests expect.
         ownedBackend = std::make_unique<HeadlessBackend>(HeadlessOptions{});
         backend.store(ownedBackend.get());
+        UpdateScaleLocked(*ownedBackend);
     }
     return *ownedBackend;
+}
+
+void WindowSystem::UpdateScaleLocked(const WindowBackend& current) {
+    const double chosen = scaleOverride > 0 ? scaleOverride : RoundDisplayScale(current.Scale());
+    scale.store(chosen);
+    Bitmap::SetDefaultScale(chosen);
+}
+
+CRect WindowSystem::ToDevice(const CRect& rect) const {
+    const double s = scale.load();
+    if (s == 1.0) {
+        return rect;
+    }
+    const int left = static_cast<int>(std::lround(rect.left * s));
+    const int top = static_cast<int>(std::lround(rect.top * s));
+    return CRect(left, top, left + static_cast<int>(std::lround(rect.Width() * s)),
+                 top + static_cast<int>(std::lround(rect.Height() * s)));
+}
+
+CRect WindowSystem::ToLogical(const CRect& rect) const {
+    const double s = scale.load();
+    if (s == 1.0) {
+        return rect;
+    }
+    const int left = static_cast<int>(std::lround(rect.left / s));
+    const int top = static_cast<int>(std::lround(rect.top / s));
+    return CRect(left, top, left + static_cast<int>(std::lround(rect.Width() / s)),
+                 top + static_cast<int>(std::lround(rect.Height() / s)));
+}
+
+CPoint WindowSystem::ToDevice(CPoint point) const {
+    const double s = scale.load();
+    if (s == 1.0) {
+        return point;
+    }
+    // The centre of the logical pixel, so that a point converted back lands on it again.
+    return CPoint(static_cast<int>(std::floor((point.x + 0.5) * s)),
+                  static_cast<int>(std::floor((point.y + 0.5) * s)));
+}
+
+CPoint WindowSystem::ToLogical(CPoint point) const {
+    const double s = scale.load();
+    if (s == 1.0) {
+        return point;
+    }
+    return CPoint(static_cast<int>(std::floor(point.x / s)),
+                  static_cast<int>(std::floor(point.y / s)));
+}
+
+CRect WindowSystem::LogicalScreenRect() {
+    return ToLogical(Backend().ScreenRect());
+}
+
+CRect WindowSystem::LogicalWorkArea() {
+    return ToLogical(Backend().WorkArea());
 }
 
 void PeriodicTimerStarted() {

@@ -24,6 +24,10 @@ inline bool IsPresentable(const PixelView& pixels) {
     return !pixels.IsEmpty() && pixels.stride >= pixels.width * 4;
 }
 
+// Everything crossing this seam is in device pixels: window rectangles, presented pixels and
+// their update rectangles, pointer positions, the screen and the work area. The core and the
+// toolkit work in logical pixels; the core converts at the seam by the display scale.
+//
 // What a backend learns about a window when it is made. Rectangles of top-level windows are
 // in screen pixels; those of child windows (WS_CHILD) in the parent's client pixels.
 struct NativeWindowInfo {
@@ -49,6 +53,8 @@ public:
     virtual const char* Name() const = 0;
     virtual CRect ScreenRect() const = 0;
     virtual CRect WorkArea() const = 0;
+    // Device pixels per logical pixel as the desktop asks for it (1 when it says nothing).
+    virtual double Scale() const { return 1.0; }
     // The backend's own clock (virtual time), or none for the monotonic clock.
     virtual WindowClock* Clock() { return nullptr; }
 
@@ -131,6 +137,17 @@ LUMOUI_API void SetDisplayLostHandler(std::function<void()> handler);
 [[noreturn]] LUMOUI_API void DisplayLost();
 // Installs a backend made by the caller (tests, or a registered factory).
 LUMOUI_API bool SetWindowBackend(std::unique_ptr<WindowBackend> backend);
+
+// The display scale: device pixels per logical pixel, a quarter step between 1 and 4. The
+// backend's (Scale) unless a scale was set; new bitmaps are drawn at it (Bitmap's default).
+LUMOUI_API double GetDisplayScale();
+// Sets the scale of the windows to come, overriding the backend's (0: the backend's again).
+// Only while no window exists; false otherwise. The value is rounded by RoundDisplayScale.
+LUMOUI_API bool SetDisplayScale(double scale);
+// The nearest quarter between 1 and 4; 1 for values that are no number or not positive.
+LUMOUI_API double RoundDisplayScale(double scale);
+// The scale a desktop's font resolution (the Xft.dpi resource) asks for: dpi / 96, rounded.
+LUMOUI_API double ScaleFromDpi(double dpi);
 // The backend in use; the headless backend with virtual time when none was chosen.
 LUMOUI_API WindowBackend& GetWindowBackend();
 LUMOUI_API WindowClock& GetWindowClock();

@@ -161,7 +161,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
                 w->exStyle |= WS_EX_TOPMOST;
             }
         }
-        const CRect work = backend.WorkArea();
+        const CRect work = ws.ToLogical(backend.WorkArea());
         const int left = x == CW_USEDEFAULT ? (child ? 0 : work.left) : x;
         const int top = y == CW_USEDEFAULT || x == CW_USEDEFAULT ? (child ? 0 : work.top) : y;
         const int cx = width == CW_USEDEFAULT ? 0 : std::max(0, width);
@@ -179,7 +179,11 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
         info = NativeInfoOf(record);
         stack = ws.StackOf(info.parent);
     }
-    backend.CreateNativeWindow(info);
+    {
+        NativeWindowInfo native = info;
+        native.rect = ws.ToDevice(info.rect);
+        backend.CreateNativeWindow(native);
+    }
     backend.RestackNativeWindows(info.parent, stack);
 
     CREATESTRUCTW cs;
@@ -198,8 +202,8 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
     const LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
 
     if (info.parent == nullptr) {
-        const CRect work = backend.WorkArea();
-        const CRect screen = backend.ScreenRect();
+        const CRect work = ws.LogicalWorkArea();
+        const CRect screen = ws.LogicalScreenRect();
         MINMAXINFO limits;
         limits.ptMaxSize = CPoint(work.Width(), work.Height());
         limits.ptMaxPosition = work.TopLeft();

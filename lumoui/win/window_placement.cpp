@@ -115,7 +115,7 @@ PosChange ApplyWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     }
     WindowBackend& backend = ws.Backend();
     if (!fromBackend && (change.moved || change.sized)) {
-        backend.MoveNativeWindow(hwnd, rect);
+        backend.MoveNativeWindow(hwnd, ws.ToDevice(rect));
     }
     if (change.restacked) {
         backend.RestackNativeWindows(parent, stack);
@@ -230,7 +230,7 @@ void Restore(HWND hwnd) {
 
 void Maximize(HWND hwnd) {
     WindowSystem& ws = WindowSystem::Get();
-    const CRect work = ws.Backend().WorkArea();
+    const CRect work = ws.LogicalWorkArea();
     bool visible = false;
     {
         std::lock_guard guard(ws.lock);
@@ -418,7 +418,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
         return FALSE;
     }
     if (hwnd == GetDesktopWindow()) {
-        *rect = GetWindowBackend().ScreenRect();
+        *rect = WindowSystem::Get().LogicalScreenRect();
         return TRUE;
     }
     return WithWindow(hwnd, FALSE, [rect](WindowSystem& ws, const WindowRecord& w) {
@@ -432,7 +432,7 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
         return FALSE;
     }
     if (hwnd == GetDesktopWindow()) {
-        *rect = CRect(CPoint(), GetWindowBackend().ScreenRect().Size());
+        *rect = CRect(CPoint(), WindowSystem::Get().LogicalScreenRect().Size());
         return TRUE;
     }
     return WithWindow(hwnd, FALSE, [rect](WindowSystem&, const WindowRecord& w) {
@@ -492,7 +492,8 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 
 namespace LumoUI {
 
-void NativeWindowMoved(HWND hwnd, const CRect& rect) {
+void NativeWindowMoved(HWND hwnd, const CRect& deviceRect) {
+    const CRect rect = WindowSystem::Get().ToLogical(deviceRect);
     RunOnOwnerThread(hwnd, [hwnd, rect] {
         SetWindowPosNow(hwnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                         SWP_NOZORDER | SWP_NOACTIVATE, true);

@@ -113,6 +113,11 @@ public:
     std::unique_ptr<WindowBackend> ownedBackend;
     MonotonicClock monotonic;
     std::atomic<int> periodicTimers{0};
+    // The display scale in use, and the one set by the program (0: none).
+    std::atomic<double> scale{1.0};
+    double scaleOverride = 0;  // under backendLock
+    // Takes the scale from the override or the backend; under backendLock.
+    void UpdateScaleLocked(const WindowBackend& current);
 
     // --- under `lock` ---
     WindowRecord* Find(HWND hwnd) const;
@@ -139,6 +144,16 @@ public:
 
     WindowBackend& Backend();
     WindowClock& Clock();
+
+    // Conversions at the backend's seam (see window_backend.h). Rectangles keep their size
+    // whatever their place: the device size is the logical size scaled and rounded.
+    CRect ToDevice(const CRect& rect) const;
+    CRect ToLogical(const CRect& rect) const;
+    CPoint ToDevice(CPoint point) const;
+    CPoint ToLogical(CPoint point) const;
+    // The screen and the work area in logical pixels.
+    CRect LogicalScreenRect();
+    CRect LogicalWorkArea();
     uint64_t NowMs() { return Clock().NowMs(); }
 
 private:

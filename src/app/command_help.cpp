@@ -8,12 +8,15 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kDescription = {
+constexpr std::array<std::string_view, 3> kDescription = {
     "brimlow remaps the keys of the keyboards named in its device catalogue (config.xml in the "
     "program folder), records macros, sets light modes and per-key colours, lets the lighting "
     "follow the music or the screen, and keeps profiles that can be exported and imported as "
     "XML files. Keys that the keyboard cannot carry out itself are carried out on the computer.",
     "Only one copy runs in a session: a second start hands over to the running copy and ends.",
+    "On high-density screens the window is drawn at the desktop's scale, the X resource Xft.dpi "
+    "divided by 96. Another scale (1 to 4 in quarter steps) is chosen with a line scale=1.5 in "
+    "the settings file, or for one run with the environment variable BRIMLOW_SCALE=2.",
 };
 
 constexpr std::array kFiles = {
@@ -22,8 +25,8 @@ constexpr std::array kFiles = {
                 "config.xml, the keyboard layouts, the language texts, the skin images and the "
                 "fonts."},
     CommandFile{"$XDG_CONFIG_HOME/Brimlow/settings.ini",
-                "The interface language and what closing the window does (~/.config when "
-                "XDG_CONFIG_HOME is not set)."},
+                "The interface language, what closing the window does and the display scale "
+                "(~/.config when XDG_CONFIG_HOME is not set)."},
     CommandFile{"$XDG_DATA_HOME/Brimlow Files/db/",
                 "One database per keyboard model with its key functions, macros, lighting and "
                 "profiles (~/.local/share when XDG_DATA_HOME is not set)."},

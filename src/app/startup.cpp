@@ -7,6 +7,7 @@
 
 #include "app/command_help.h"
 #include "app/command_line.h"
+#include "app/display_scale_choice.h"
 #include "app/keyboard_dlg.h"
 #include "app/language.h"
 #include "app/pc_software_keys.h"
@@ -133,6 +134,7 @@ int RunBrimlow(int argc, char** argv) {
         Manager::SetDeviceName(catalogueName);
     }
     const CString name = Manager::GetDeviceName();
+    ApplyDisplayScaleChoice(name);
 
     // Held until the process ends: a second copy asks the first to show its window and leaves.
     static SingleInstanceLock instanceLock;

@@ -181,3 +181,57 @@ TEST_F(CirclePaletteTest, ADragMovesInStepsAndStaysOnTheRimOutsideTheWheel) {
 
 }  // namespace
 }  // namespace controlstest
+
+namespace controlstest {
+namespace {
+
+// At display scale 2 the wheel is drawn from its double-density picture, and a pick reports
+// the device pixel drawn under the pointer (the one at the centre of the logical pixel).
+TEST_F(ControlsTest, AtScaleTwoTheWheelReportsTheDevicePixelDrawnUnderThePointer) {
+    LumoUI::HeadlessOptions options;
+    options.scale = 2.0;
+    options.screenWidth = 3840;
+    options.screenHeight = 2160;
+    display = LumoUI::UseHeadlessBackend(options);
+    ASSERT_NE(display, nullptr);
+    app.folder.WriteFile("skins/theme1/.keep", "");
+    for (const char* name : {"img_circlepalette.png", "img_circlepalette@2x.png"}) {
+        std::filesystem::copy_file(std::string(BRIMLOW_OUT_DIR) + "/skins/theme1/" + name,
+                                   app.SkinPath(name));
+    }
+    const auto dense =
+        LumoUI::Image::FromFile(Utf8ToWide(app.SkinPath("img_circlepalette@2x.png")));
+    ASSERT_NE(dense, nullptr);
+    ASSERT_EQ(dense->GetWidth(), 262);
+    TestDialog dlg;
+    dlg.Open();
+    auto* wheel =
+        static_cast<CirclePalette*>(dlg.CreateControl(L"CirclePalette", 30, kWheel, L"", 1, 1));
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_EQ(wheel->SetImage(L"img_circlepalette.png", 1), 1);
+    Pump();
+    for (const CPoint pt :
+         {CPoint(kCentre.x + 60, kCentre.y), CPoint(kCentre.x - 30, kCentre.y - 52),
+          CPoint(kCentre.x + 17, kCentre.y + 23)}) {
+        SCOPED_TRACE(testing::Message() << pt.x << "," << pt.y);
+        dlg.notes.clear();
+        display->AdvanceTime(1000);
+        const CPoint screen = Screen(pt.x, pt.y);
+        display->Click(CPoint(screen.x * 2 + 1, screen.y * 2 + 1));
+        Pump();
+        std::vector<LPARAM> picks;
+        for (const auto& n : dlg.notes) {
+            if (n.code == MN_COLORCHANGED && n.id == 30) {
+                picks.push_back(n.lparam);
+            }
+        }
+        ASSERT_EQ(picks.size(), 1u);
+        const ARGB drawn = dense->GetFrame(0).GetDevicePixel(2 * (pt.x - kWheel.left) + 1,
+                                                             2 * (pt.y - kWheel.top) + 1);
+        EXPECT_TRUE(SameColor(ArgbFromColorref(static_cast<COLORREF>(picks[0])), drawn));
+    }
+    dlg.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace controlstest

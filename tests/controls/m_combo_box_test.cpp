@@ -3,6 +3,8 @@
 // its states, and the operations on items and the selection with bad values.
 #include "lumoui/controls/m_combo_box.h"
 
+#include <cmath>
+
 #include <string>
 
 #include "lumoui/controls/c_combo_box_wnd.h"
@@ -134,6 +136,45 @@ TEST_F(ComboTest, TheDropDownShowsFiveRowsAtMostBelowTheBoxOrAboveItAtTheBottom)
         dlg_.DestroyWindow();  // the drop-down goes with its owner
         Pump();
         EXPECT_FALSE(::IsWindow(hwnd));
+        dlg_.notes.clear();
+    }
+}
+
+// At display scale 1.5 the drop-down opens where it opens at 1, in logical pixels, below the
+// box or above it at the bottom, and takes clicks at the device pixels where it is shown.
+TEST_F(ComboTest, AtOneAndAHalfTheDropDownOpensInItsPlaceBelowOrAbove) {
+    LumoUI::HeadlessOptions options;
+    options.scale = 1.5;
+    options.screenWidth = 2880;
+    options.screenHeight = 1620;  // 1920 x 1053 logical pixels above the panel
+    display = LumoUI::UseHeadlessBackend(options);
+    ASSERT_NE(display, nullptr);
+    const auto device = [](CPoint p) { return CPoint(p.x * 3 / 2 + 1, p.y * 3 / 2 + 1); };
+    const struct {
+        CPoint origin;
+        CRect expected;  // logical screen pixels
+    } cases[] = {{{100, 100}, {124, 160, 314, 322}}, {{100, 833}, {120, 691, 320, 853}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box at y " << c.origin.y);
+        ASSERT_NE(Make(7, c.origin), nullptr);
+        display->Click(device(BoxPoint()));
+        Pump();
+        CComboBoxWnd* popup = box_->GetDropDown();
+        ASSERT_NE(popup, nullptr);
+        const HWND hwnd = popup->GetSafeHwnd();
+        EXPECT_EQ(WindowRect(hwnd), c.expected);
+        const auto scaled = [](int v) { return static_cast<int>(std::lround(v * 1.5)); };
+        const CRect e = c.expected;
+        const CPoint at(scaled(e.left), scaled(e.top));
+        EXPECT_EQ(display->NativeRect(hwnd),
+                  CRect(at, CSize(scaled(e.Width()), scaled(e.Height()))));
+        display->MoveMouse(device(RowPoint(3)));
+        display->Click(device(RowPoint(3)));
+        Pump();
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_EQ(box_->GetCurSel(), 3);
+        dlg_.DestroyWindow();
+        Pump();
         dlg_.notes.clear();
     }
 }

@@ -258,3 +258,45 @@ TEST_F(MenuTest, ALongTitleWidensTheMenuSoThatItShowsWhole) {
 
 }  // namespace
 }  // namespace controlstest
+
+namespace controlstest {
+namespace {
+
+// At display scale 1.5 the menu opens where it opens at 1, in logical pixels, and takes a
+// click at the device pixels where the display shows its row.
+TEST_F(MenuTest, AtOneAndAHalfTheMenuOpensInItsPlaceAndTakesClicksWhereItIsShown) {
+    LumoUI::HeadlessOptions options;
+    options.scale = 1.5;
+    options.screenWidth = 2880;
+    options.screenHeight = 1620;  // 1920 x 1053 logical pixels above the panel
+    display = LumoUI::UseHeadlessBackend(options);
+    ASSERT_NE(display, nullptr);
+    OwnerDialog owner;
+    owner.Open();
+    const struct {
+        CPoint at;
+        CPoint topLeft;
+    } cases[] = {{{300, 200}, {300, 200}}, {{1900, 1000}, {1700, 848}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        MenuWnd* menu = OpenMenu(owner, c.at, {606, 607, 608, 609});
+        const HWND hwnd = menu->GetSafeHwnd();
+        EXPECT_EQ(WindowRect(hwnd), CRect(c.topLeft, CSize(200, 152)));
+        EXPECT_EQ(display->NativeRect(hwnd),
+                  CRect(c.topLeft.x * 3 / 2, c.topLeft.y * 3 / 2, c.topLeft.x * 3 / 2 + 300,
+                        c.topLeft.y * 3 / 2 + 228));
+        ::DestroyWindow(hwnd);
+    }
+    MenuWnd* menu = OpenMenu(owner, {600, 300}, {606, 607, 608});
+    const CPoint row = RowPoint(menu, 607);
+    const CPoint device(row.x * 3 / 2 + 1, row.y * 3 / 2 + 1);
+    display->MoveMouse(device);
+    display->Click(device);
+    EXPECT_EQ(menu->ShowModal(SW_SHOWNORMAL), 0u);
+    Pump();
+    ASSERT_EQ(owner.posted.size(), 1u);
+    EXPECT_EQ(owner.posted[0].lparam, 607);
+}
+
+}  // namespace
+}  // namespace controlstest

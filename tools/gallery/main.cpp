@@ -2,11 +2,13 @@
 // family, on the program's skin.
 //
 //   gallery --out DIR [--scene NAME]...   renders the scenes headless into DIR/<name>.png
+//           [--scale S]                   at the display scale S (1 to 4; device pixels)
 //   gallery [--scene NAME]...             opens them as windows on the display (Esc closes one)
 //   gallery --list                        names the scenes
 //
 // It runs from the program folder, whose skins and fonts it draws with.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ constexpr UINT kSettleMs = 100;
 struct Options {
     std::string out;
     std::vector<std::string> scenes;
+    double scale = 1.0;
     bool list = false;
 };
 
@@ -47,6 +50,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.out = value;
         } else if (flag == "--scene") {
             options.scenes.push_back(value);
+        } else if (flag == "--scale") {
+            options.scale = RoundDisplayScale(std::strtod(value.c_str(), nullptr));
         } else {
             return false;
         }
@@ -96,8 +101,12 @@ bool ReportProblems(const gallery::SceneWindow& window) {
 
 // Each scene on the headless display, shown, posed and settled, then cut out of the screen
 // with the pop-ups it opened over it.
-int Render(const std::vector<gallery::SceneInfo>& scenes, const std::string& out) {
-    HeadlessBackend* display = UseHeadlessBackend();
+int Render(const std::vector<gallery::SceneInfo>& scenes, const std::string& out, double scale) {
+    HeadlessOptions screen;
+    screen.scale = scale;
+    screen.screenWidth = static_cast<int>(screen.screenWidth * scale);
+    screen.screenHeight = static_cast<int>(screen.screenHeight * scale);
+    HeadlessBackend* display = UseHeadlessBackend(screen);
     std::error_code error;
     std::filesystem::create_directories(out, error);
     if (display == nullptr || error) {
@@ -116,7 +125,8 @@ int Render(const std::vector<gallery::SceneInfo>& scenes, const std::string& out
         window.RunAfterShow();
         display->AdvanceTime(kSettleMs);
         const std::string path = (std::filesystem::path(out) / (info.name + ".png")).string();
-        const HeadlessImage picture = Crop(display->CaptureScreen(), window.ScreenRect());
+        const HeadlessImage picture =
+            Crop(display->CaptureScreen(), display->NativeRect(window.GetSafeHwnd()));
         if (!picture.SavePng(Utf8ToWide(path))) {
             std::fprintf(stderr, "gallery: cannot write %s\n", path.c_str());
             ok = false;
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
     }
     Manager::SetInstance(GetProgramModule());
     if (!options.out.empty()) {
-        return Render(scenes, options.out);
+        return Render(scenes, options.out, options.scale);
     }
     if (!SelectDefaultWindowBackend(false) ||
         std::string_view(GetWindowBackend().Name()) != "x11") {

@@ -68,7 +68,6 @@ public:
     // Runs what the scene left for after the window was shown (pop-ups, poses).
     void RunAfterShow();
     const SceneInfo& Info() const { return info_; }
-    CRect ScreenRect() const;
     // Problems met while building (a control class the factory does not make ...).
     const std::vector<std::string>& Problems() const { return problems_; }
 

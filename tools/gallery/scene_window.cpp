@@ -39,12 +39,6 @@ void SceneWindow::RunAfterShow() {
     }
 }
 
-CRect SceneWindow::ScreenRect() const {
-    RECT rect{};
-    GetWindowRect(&rect);
-    return rect;
-}
-
 void SceneWindow::InitUI(CRect client) {
     LoadBKImage(L"main_bkg.png");
     SetBackMode(BackModeFrame, kBackgroundCorner);

@@ -1,5 +1,6 @@
-// screens --out DIR: the main window and the program's small dialogs as a user sees them, in
-// English and in French, on the headless display against the simulated keyboard:
+// screens --out DIR [--scale S]: the main window and the program's small dialogs as a user
+// sees them, in English and in French, on the headless display against the simulated keyboard,
+// at the display scale S (1 to 4; the pictures hold device pixels):
 //
 //   home-<language>.png            no keyboard connected
 //   connected-<language>.png       the simulated keyboard connected
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -347,10 +349,9 @@ private:
 
     // The screen under the main window: the window and whatever it shows over it.
     HeadlessImage CaptureWindow() const {
-        RECT rect{};
-        GetWindowRect(window_->GetSafeHwnd(), &rect);
+        const CRect rect = display_.NativeRect(window_->GetSafeHwnd());
         const HeadlessImage screen = display_.CaptureScreen();
-        HeadlessImage part(rect.right - rect.left, rect.bottom - rect.top);
+        HeadlessImage part(rect.Width(), rect.Height());
         for (int y = 0; y < part.Height(); ++y) {
             for (int x = 0; x < part.Width(); ++x) {
                 part.SetPixel(x, y, screen.Pixel(rect.left + x, rect.top + y));
@@ -434,8 +435,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != "--out") {
-        std::fprintf(stderr, "usage: screens --out DIR\n");
+    double scale = 1.0;
+    if (argc == 5 && std::string(argv[3]) == "--scale") {
+        scale = LumoUI::RoundDisplayScale(std::strtod(argv[4], nullptr));
+    } else if (argc != 3) {
+        argc = 0;
+    }
+    if (argc == 0 || std::string(argv[1]) != "--out") {
+        std::fprintf(stderr, "usage: screens --out DIR [--scale S]\n");
         return 2;
     }
     ScratchHome home;
@@ -447,7 +454,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     LumoUI::Manager::SetInstance(LumoUI::GetProgramModule());
-    HeadlessBackend* display = LumoUI::UseHeadlessBackend();
+    LumoUI::HeadlessOptions screen;
+    screen.scale = scale;
+    screen.screenWidth = static_cast<int>(screen.screenWidth * scale);
+    screen.screenHeight = static_cast<int>(screen.screenHeight * scale);
+    HeadlessBackend* display = LumoUI::UseHeadlessBackend(screen);
     if (display == nullptr) {
         std::fprintf(stderr, "screens: no headless display\n");
         return 1;

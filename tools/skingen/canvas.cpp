@@ -3,8 +3,19 @@
 #include <cmath>
 #include <iostream>
 
-SurfacePtr NewImage(int width, int height) {
-    return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+SurfacePtr NewImage(int width, int height, double scale) {
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                  static_cast<int>(std::lround(width * scale)),
+                                                  static_cast<int>(std::lround(height * scale))));
+    cairo_surface_set_device_scale(surface.get(), scale, scale);
+    return surface;
+}
+
+double ImageScale(cairo_surface_t* surface) {
+    double x = 1.0;
+    double y = 1.0;
+    cairo_surface_get_device_scale(surface, &x, &y);
+    return x;
 }
 
 ContextPtr NewContext(cairo_surface_t* surface) {

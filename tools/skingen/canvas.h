@@ -17,8 +17,12 @@ struct ContextDeleter {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 
-// A transparent ARGB32 image of the given size, and a context drawing on it.
-SurfacePtr NewImage(int width, int height);
+// A transparent ARGB32 image of the given size, and a context drawing on it. With a scale the
+// image holds size x scale pixels and is drawn on in the unscaled coordinates (the surface's
+// device scale), so one painter draws every density.
+SurfacePtr NewImage(int width, int height, double scale = 1.0);
+// The device scale an image was made with.
+double ImageScale(cairo_surface_t* surface);
 ContextPtr NewContext(cairo_surface_t* surface);
 
 // Writes `surface` as a PNG file; false (with a message on stderr) when it cannot.

@@ -150,8 +150,8 @@ void DrawBadge(cairo_t* cr, const KeyboardLayout& layout) {
 
 }  // namespace
 
-SurfacePtr DrawKeyboardPicture(const KeyboardLayout& layout) {
-    SurfacePtr surface = NewImage(layout.width, layout.height);
+SurfacePtr DrawKeyboardPicture(const KeyboardLayout& layout, double scale) {
+    SurfacePtr surface = NewImage(layout.width, layout.height, scale);
     ContextPtr context = NewContext(surface.get());
     cairo_t* cr = context.get();
     RoundedRect(cr, 0, 0, layout.width, layout.height, 14);

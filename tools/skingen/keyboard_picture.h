@@ -5,5 +5,6 @@
 #include "canvas.h"
 #include "layout_reader.h"
 
-// The picture at the layout's size: the case and one key cap on every key rectangle.
-SurfacePtr DrawKeyboardPicture(const KeyboardLayout& layout);
+// The picture at the layout's size: the case and one key cap on every key rectangle; at a
+// scale above 1 with that many more pixels each way, the key rectangles unchanged.
+SurfacePtr DrawKeyboardPicture(const KeyboardLayout& layout, double scale = 1.0);

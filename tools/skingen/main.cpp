@@ -4,7 +4,9 @@
 //   skingen [--images TABLE] [--layouts FOLDER] [--out SKIN_FOLDER] [--sheet SHEET.png]
 //           [--icon-theme THEME_FOLDER]
 //
-// --out writes every image below SKIN_FOLDER (keyboard pictures below its keyboard/ folder);
+// --out writes every image below SKIN_FOLDER (keyboard pictures below its keyboard/ folder),
+// each also as its double-density variant "name@2x.png" for high-density screens (icons apart,
+// which hold their sizes themselves);
 // --sheet writes the review sheet; --icon-theme writes each size of the table's icons as a PNG
 // of a freedesktop icon theme (THEME_FOLDER/<size>x<size>/apps/<name>.png), for the desktop. TABLE
 // and FOLDER default to the ones in the source tree; an empty FOLDER draws no keyboard pictures.
@@ -57,7 +59,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 struct Picture {
     std::string name;
     SurfacePtr surface;
+    SurfacePtr variant;  // at twice the density
 };
+
+constexpr double kVariantScale = 2.0;
 
 // The pictures of every layout file in the folder, in file name order.
 bool DrawPictures(const std::string& folder, std::vector<Picture>& pictures) {
@@ -80,7 +85,8 @@ bool DrawPictures(const std::string& folder, std::vector<Picture>& pictures) {
             ok = false;
             continue;
         }
-        pictures.push_back({"keyboard/" + layout->image, DrawKeyboardPicture(*layout)});
+        pictures.push_back({"keyboard/" + layout->image, DrawKeyboardPicture(*layout),
+                            DrawKeyboardPicture(*layout, kVariantScale)});
     }
     return ok;
 }
@@ -108,9 +114,15 @@ int main(int argc, char** argv) {
     if (!options.out.empty()) {
         for (const RenderedImage& image : images) {
             ok = WriteImage(image, options.out) && ok;
+            if (image.spec->arrangement != Arrangement::kIcon) {
+                ok = WriteImage(RenderImage(*image.spec, kVariantScale), options.out) && ok;
+            }
         }
         for (const Picture& picture : pictures) {
             ok = WritePngFile(picture.surface.get(), options.out + "/" + picture.name) && ok;
+            ok = WritePngFile(picture.variant.get(),
+                              options.out + "/" + VariantName(picture.name, kVariantScale)) &&
+                 ok;
         }
     }
     if (!options.iconTheme.empty()) {

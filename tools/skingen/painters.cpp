@@ -340,17 +340,23 @@ void ColourWheel(cairo_t* cr, const Frame& f) {
     cairo_surface_flush(target);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
+    // Every pixel of the target is computed, at whatever density the image is made.
+    const double scale = ImageScale(target);
     double ox = 0;
     double oy = 0;
     cairo_user_to_device(cr, &ox, &oy);
+    ox *= scale;
+    oy *= scale;
     const double c = f.width / 2.0;
-    for (int y = 0; y < f.height; ++y) {
+    const int width = static_cast<int>(std::lround(f.width * scale));
+    const int height = static_cast<int>(std::lround(f.height * scale));
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + (static_cast<int>(oy) + y) * stride);
-        for (int x = 0; x < f.width; ++x) {
-            const double dx = x + 0.5 - c;
-            const double dy = y + 0.5 - c;
+        for (int x = 0; x < width; ++x) {
+            const double dx = (x + 0.5) / scale - c;
+            const double dy = (y + 0.5) / scale - c;
             const double r = std::sqrt(dx * dx + dy * dy);
-            const double alpha = std::clamp(c - r + 0.5, 0.0, 1.0);
+            const double alpha = std::clamp((c - r) * scale + 0.5, 0.0, 1.0);
             if (alpha <= 0) {
                 continue;
             }

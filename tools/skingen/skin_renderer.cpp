@@ -11,8 +11,8 @@
 
 namespace {
 
-SurfacePtr RenderFrame(const ImageSpec& spec, int index, int width, int height) {
-    SurfacePtr surface = NewImage(width, height);
+SurfacePtr RenderFrame(const ImageSpec& spec, int index, int width, int height, double scale) {
+    SurfacePtr surface = NewImage(width, height, scale);
     ContextPtr cr = NewContext(surface.get());
     Frame frame{index, spec.frames, width, height, spec.arg};
     cairo_rectangle(cr.get(), 0, 0, width, height);
@@ -25,7 +25,7 @@ SurfacePtr RenderFrame(const ImageSpec& spec, int index, int width, int height) 
 // The frames side by side (strip) or one below the other (stack) in one surface.
 SurfacePtr JoinFrames(const RenderedImage& image) {
     const ImageSpec& spec = *image.spec;
-    SurfacePtr joined = NewImage(spec.Width(), spec.Height());
+    SurfacePtr joined = NewImage(spec.Width(), spec.Height(), image.scale);
     ContextPtr cr = NewContext(joined.get());
     for (size_t i = 0; i < image.frames.size(); ++i) {
         const bool stacked = spec.arrangement == Arrangement::kStack;
@@ -41,10 +41,9 @@ SurfacePtr JoinFrames(const RenderedImage& image) {
 // Animation frames carry coverage only; the GIF shows it as a ramp from the wait dialog's
 // background to the accent colour.
 std::string EncodeAnimation(const RenderedImage& image) {
-    const ImageSpec& spec = *image.spec;
     GifAnimation gif;
-    gif.width = spec.frame_width;
-    gif.height = spec.frame_height;
+    gif.width = cairo_image_surface_get_width(image.frames.front().get());
+    gif.height = cairo_image_surface_get_height(image.frames.front().get());
     for (int i = 0; i < 256; ++i) {
         const Rgb c = Mix(theme::kWaitBackground, theme::kAccent, i / 255.0);
         gif.palette[i] = {static_cast<uint8_t>(c.r * 255 + 0.5),
@@ -77,19 +76,33 @@ std::string EncodeIcon(const RenderedImage& image) {
 
 }  // namespace
 
-RenderedImage RenderImage(const ImageSpec& spec) {
+RenderedImage RenderImage(const ImageSpec& spec, double scale) {
     RenderedImage image;
     image.spec = &spec;
+    image.scale = scale;
     if (spec.arrangement == Arrangement::kIcon) {
         for (const int size : spec.IconSizes()) {
-            image.frames.push_back(RenderFrame(spec, 0, size, size));
+            image.frames.push_back(RenderFrame(spec, 0, size, size, scale));
         }
         return image;
     }
     for (int i = 0; i < spec.frames; ++i) {
-        image.frames.push_back(RenderFrame(spec, i, spec.frame_width, spec.frame_height));
+        image.frames.push_back(RenderFrame(spec, i, spec.frame_width, spec.frame_height, scale));
     }
     return image;
+}
+
+std::string VariantName(const std::string& name, double scale) {
+    if (scale == 1.0) {
+        return name;
+    }
+    const std::string suffix = "@" + std::to_string(static_cast<int>(scale)) + "x";
+    const size_t slash = name.find_last_of('/');
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return name + suffix;
+    }
+    return name.substr(0, dot) + suffix + name.substr(dot);
 }
 
 namespace {
@@ -133,7 +146,7 @@ bool WriteIconThemeImages(const RenderedImage& image, const std::string& theme) 
 }
 
 bool WriteImage(const RenderedImage& image, const std::string& folder) {
-    const std::string path = folder + "/" + image.spec->name;
+    const std::string path = folder + "/" + VariantName(image.spec->name, image.scale);
     switch (image.spec->arrangement) {
         case Arrangement::kAnimation:
             return WriteFile(path, EncodeAnimation(image));

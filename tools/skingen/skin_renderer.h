@@ -7,16 +7,22 @@
 #include "canvas.h"
 #include "image_table.h"
 
-// One image drawn: a surface per frame (strips, stacks, animations) or per size (icons).
+// One image drawn: a surface per frame (strips, stacks, animations) or per size (icons), at a
+// scale (2: the double-density variant, same layout, twice the pixels each way).
 struct RenderedImage {
     const ImageSpec* spec = nullptr;
     std::vector<SurfacePtr> frames;
+    double scale = 1.0;
 };
 
-RenderedImage RenderImage(const ImageSpec& spec);
+RenderedImage RenderImage(const ImageSpec& spec, double scale = 1.0);
 
-// Writes the image below `folder` under its table name (PNG strip or stack, GIF, ICO), making
-// the subfolders it needs; false with a message on stderr when it cannot.
+// "name@2x.png" for "name.png" at scale 2; the name itself at scale 1.
+std::string VariantName(const std::string& name, double scale);
+
+// Writes the image below `folder` under its table name (PNG strip or stack, GIF, ICO), the
+// variant name for a scale above 1, making the subfolders it needs; false with a message on
+// stderr when it cannot.
 bool WriteImage(const RenderedImage& image, const std::string& folder);
 
 // Writes an icon image's sizes into a freedesktop icon theme folder as PNG files,

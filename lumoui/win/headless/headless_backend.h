@@ -25,6 +25,9 @@ struct HeadlessOptions {
     // Per window, besides its current contents. With 0, a destroyed window leaves nothing.
     size_t framesKept = 4;
     ARGB desktopColor = 0xFF203040;
+    // The desktop's scale (device pixels per logical pixel); the screen, windows, frames and
+    // injected input are all in device pixels.
+    double scale = 1.0;
 };
 
 // One presentation of a window's pixels.
@@ -98,6 +101,7 @@ public:
 
     // --- WindowBackend ---
     const char* Name() const override { return "headless"; }
+    double Scale() const override { return options_.scale; }
     CRect ScreenRect() const override;
     CRect WorkArea() const override;
     WindowClock* Clock() override { return clock_.get(); }

@@ -55,6 +55,7 @@ public:
     const char* Name() const override { return "x11"; }
     CRect ScreenRect() const override;
     CRect WorkArea() const override;
+    double Scale() const override { return scale_; }
     void CreateNativeWindow(const NativeWindowInfo& info) override;
     void DestroyNativeWindow(HWND hwnd) override;
     void ShowNativeWindow(HWND hwnd, NativeShowState state, bool activate) override;
@@ -189,6 +190,7 @@ private:
     // Screen and work area, under their own lock: the core asks for them under its lock.
     mutable std::mutex geometryLock_;
     mutable CSize screenSize_;
+    double scale_ = 1.0;  // from Xft.dpi when the connection opened
     mutable CRect workArea_;
     mutable bool workAreaStale_ = true;
 

@@ -1,0 +1,98 @@
+// Start to first frame of the composed main window on the headless display, at the display
+// scales 1 and 2 (argument: the scale in percent): making the window with its four pages,
+// loading the skin images (the double-density variants at 2), laying the pages out and the
+// first paint pass, until the display holds the window's first frame. The keyboard search and
+// the update check that follow on the worker are not part of it. The goal is under 150 ms.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/keyboard_dlg.h"
+#include "device/hid/virtual_sleeper.h"
+#include "device/sim/simulated_hid_backend.h"
+#include "lumoui/core/toolkit_folders.h"
+#include "lumoui/win/headless/headless_backend.h"
+#include "pages/custom_key_page.h"
+#include "pages/light_page.h"
+#include "pages/macro_page.h"
+#include "pages/settings_page.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct StartRig {
+    explicit StartRig(double scale) {
+        LumoUI::HeadlessOptions options;
+        options.framesKept = 0;
+        options.scale = scale;
+        options.screenWidth = static_cast<int>(options.screenWidth * scale);
+        options.screenHeight = static_cast<int>(options.screenHeight * scale);
+        display = LumoUI::UseHeadlessBackend(options);
+        const std::string out = BRIMLOW_OUT_DIR;
+        LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
+        std::ifstream shipped(out + "/config.xml");
+        std::stringstream text;
+        text << shipped.rdbuf();
+        std::string config = text.str();
+        const std::string address = "https://update.brimlow.example/";
+        if (const size_t at = config.find(address); at != std::string::npos) {
+            config.replace(at, address.size(), "http://127.0.0.1:9/");
+        }
+        program.WriteFile("config.xml", config);
+        std::filesystem::create_directory_symlink(out + "/layouts", program / "layouts");
+        std::filesystem::create_directory_symlink(out + "/skins", program / "skins");
+        std::filesystem::create_directories(home.DataHome() + "/Brimlow Files/db");
+    }
+    ~StartRig() { LumoUI::SetApplicationFolder(L""); }
+
+    // Makes the window and pumps until its first frame is shown; the window is closed after.
+    bool StartOnce() {
+        MainWindowEnvironment environment;
+        environment.devices = &devices;
+        environment.database = &database;
+        environment.programFolder = Utf8ToWide(program.Path() + "/");
+        environment.userDataFolder = Utf8ToWide(home.DataHome() + "/Brimlow Files/");
+        environment.makeLighting = [](MusicLevelTarget&) { return nullptr; };
+        environment.useBus = false;
+        environment.endProcess = [](int) {};
+        auto window = std::make_unique<KeyboardDlg>(std::move(environment));
+        window->AddPage(std::make_unique<CustomKeyPage>());
+        window->AddPage(std::make_unique<LightPage>());
+        window->AddPage(std::make_unique<SettingsPage>());
+        window->AddPage(std::make_unique<MacroPage>());
+        const HWND hwnd = window->CreateMainWindow();
+        bool shown = false;
+        for (int i = 0; i < 100 && hwnd != nullptr && !shown; ++i) {
+            LumoUI::HeadlessBackend::Pump();
+            shown = display->FrameCount(hwnd) > 0;
+        }
+        window.reset();
+        LumoUI::HeadlessBackend::Pump();
+        return shown;
+    }
+
+    IsolatedHome home;
+    TempFolder program;
+    LumoUI::HeadlessBackend* display = nullptr;
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
+    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
+    HidDeviceManager devices{backend, sleeper};
+    DeviceDatabase database;
+};
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    StartRig rig(state.range(0) / 100.0);
+    for (auto _ : state) {
+        if (!rig.StartOnce()) {
+            state.SkipWithError("the window showed no frame");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
