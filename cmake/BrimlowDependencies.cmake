@@ -25,3 +25,32 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip zlib)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+# Screen pictures on Wayland sessions: the desktop portal hands out a PipeWire stream.
+pkg_check_modules(PIPEWIRE REQUIRED IMPORTED_TARGET libpipewire-0.3)
+# The active program on wlroots desktops (and the tests' virtual pointer): Wayland client code
+# made at build time by wayland-scanner from the protocols' XML as Debian installs it.
+pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+# wlroots' own protocols ship with Debian's sources of the Rust protocol crate.
+file(GLOB WLR_PROTOCOL_CANDIDATES LIST_DIRECTORIES true
+     /usr/share/cargo/registry/wayland-protocols-*/wlr-protocols/unstable)
+find_path(WLR_PROTOCOLS_DIR wlr-foreign-toplevel-management-unstable-v1.xml
+          PATHS ${WLR_PROTOCOL_CANDIDATES} NO_DEFAULT_PATH REQUIRED)
+
+# Adds the client code of the protocol described by `xml` to `target`: its header
+# (<name>-client-protocol.h, on the target's include path) and its interface tables.
+function(brimlow_wayland_protocol target xml)
+    get_filename_component(name ${xml} NAME_WE)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/wayland-protocols)
+    add_custom_command(
+        OUTPUT ${out}/${name}-client-protocol.h ${out}/${name}-protocol.c
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+        COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${out}/${name}-client-protocol.h
+        COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${out}/${name}-protocol.c
+        DEPENDS ${xml}
+        COMMENT "Making the Wayland client code of ${name}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${out}/${name}-client-protocol.h ${out}/${name}-protocol.c)
+    set_source_files_properties(${out}/${name}-protocol.c PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    target_include_directories(${target} SYSTEM PRIVATE ${out})
+endfunction()

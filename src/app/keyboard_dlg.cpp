@@ -76,6 +76,19 @@ void KeyboardDlg::AddPage(std::unique_ptr<MainWindowPage> page) {
     }
 }
 
+namespace {
+
+// The screen sharing grant of a Wayland desktop, kept in the settings so that the user is
+// asked once, not at every start.
+ScreenCastTokenStore ScreenCastTokens() {
+    return {[] { return WideToUtf8(ReadRegistryString(L"screencast_token")); },
+            [](const std::string& token) {
+                WriteRegistryString(L"screencast_token", Utf8ToWide(token));
+            }};
+}
+
+}  // namespace
+
 int KeyboardDlg::OnInitDialog() {
     const int result = MDialog::OnInitDialog();
     const HWND hwnd = GetSafeHwnd();
@@ -83,7 +96,13 @@ int KeyboardDlg::OnInitDialog() {
 
     // The sound and screen engines; nothing captures until the light page asks for it.
     MusicLevelTarget& levels = *this;
-    lighting_ = env_.makeLighting ? env_.makeLighting(levels) : LightingEngines::ForDesktop(levels);
+    lighting_ = env_.makeLighting ? env_.makeLighting(levels)
+                                  : LightingEngines::ForDesktop(levels, ScreenCastTokens());
+    // The light page tells when the desktop does not let the screen light see the screen.
+    if (lighting_ != nullptr) {
+        lighting_->GetScreenLight().SetAccessListener(
+            [hwnd](ScreenAccess) { ::PostMessageW(hwnd, kScreenAccessMessage, 0, 0); });
+    }
 
     // Window identity, the tray icon, the catalogue and the default layout.
     SetPropW(hwnd, Manager::GetDeviceName().c_str(), reinterpret_cast<HANDLE>(1));

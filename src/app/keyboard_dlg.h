@@ -116,6 +116,8 @@ public:
     static constexpr UINT kRunOnWindowThreadMessage = WM_USER + 700;
     // Re-apply what the lighting engines run (posted when a fact of the view changed).
     static constexpr UINT kLightingViewMessage = WM_USER + 701;
+    // The screen light found the desktop's screen sharing allowed, refused or missing.
+    static constexpr UINT kScreenAccessMessage = WM_USER + 705;
     // An update check learnt of a newer version (wParam 1: the program, 2: the firmware).
     static constexpr UINT kUpdateKnownMessage = WM_USER + 704;
     // The key functions on the computer could not be prepared: the message about it.
@@ -241,6 +243,10 @@ public:
     const DeviceCatalogue& Catalogue() const { return catalogue_; }
     UpdateService* Updates() { return updates_.get(); }
     LightingEngines* Lighting() { return lighting_.get(); }
+    // Whether the desktop lets the screen light see the screen.
+    ScreenAccess ScreenAccessNow() const {
+        return lighting_ != nullptr ? lighting_->GetScreenLight().Access() : ScreenAccess::kAllowed;
+    }
 
     // Shows the wait dialog over the window until the worker has done what was queued; an
     // earlier one goes first.

@@ -2,12 +2,19 @@
 
 #include <climits>
 #include <cwchar>
+#include <mutex>
 
 #include "lumoui/base/format.h"
 #include "lumoui/core/manager.h"
 #include "os/settings_key.h"
 
 namespace {
+
+// Each write reads the whole file and replaces it: one at a time, so that none is lost.
+std::mutex& WriteLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 // The registry read hands over at most 255 bytes of text; a longer value does not fit and
 // reads as absent.
@@ -59,7 +66,16 @@ int ReadRegistryInt(const CString& valueName) {
     return ReadIntValue(valueName, 0, 0, 0);
 }
 
+CString ReadRegistryString(const CString& valueName) {
+    SettingsKey key;
+    if (key.Open(LumoUI::Manager::GetDeviceName()) != SettingsKey::OpenResult::Opened) {
+        return {};
+    }
+    return key.QueryValue(valueName).value_or(CString());
+}
+
 void WriteRegistryString(const CString& valueName, const CString& text) {
+    const std::lock_guard guard(WriteLock());
     SettingsKey key;
     if (key.Open(LumoUI::Manager::GetDeviceName()) == SettingsKey::OpenResult::Opened) {
         key.SetValue(valueName, text);

@@ -12,5 +12,8 @@ void WriteLanguageSetting(int languageId);
 
 // Like ReadLanguageSetting for any value, except that every failure gives 0.
 int ReadRegistryInt(const CString& valueName);
-// Stores a text value; nothing happens when the key cannot be opened.
+// A text value; empty when it is missing or the key cannot be opened.
+CString ReadRegistryString(const CString& valueName);
+// Stores a text value; nothing happens when the key cannot be opened. Safe from any thread:
+// writes of different values never undo one another.
 void WriteRegistryString(const CString& valueName, const CString& text);

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "os/portal_screen_capture.h"
 #include "os/pulse_audio_capture.h"
+#include "os/session_type.h"
 #include "os/x11_screen_capture.h"
 
 LightingPlan PlanFor(const LightingView& view) {
@@ -48,9 +50,16 @@ LightingEngines::~LightingEngines() {
     Apply({});
 }
 
-std::unique_ptr<LightingEngines> LightingEngines::ForDesktop(MusicLevelTarget& levels) {
+std::unique_ptr<LightingEngines> LightingEngines::ForDesktop(MusicLevelTarget& levels,
+                                                             ScreenCastTokenStore tokens) {
+    std::unique_ptr<ScreenCapture> screen;
+    if (IsWaylandSession()) {
+        screen = std::make_unique<PortalScreenCapture>(std::move(tokens));
+    } else {
+        screen = std::make_unique<X11ScreenCapture>();
+    }
     return std::make_unique<LightingEngines>(std::make_unique<PulseAudioCapture>(),
-                                             std::make_unique<X11ScreenCapture>(), levels);
+                                             std::move(screen), levels);
 }
 
 void LightingEngines::Apply(const LightingView& view) {

@@ -22,6 +22,7 @@
 #include "lighting/visualizer.h"
 #include "os/audio_capture.h"
 #include "os/screen_capture.h"
+#include "os/screen_cast_token_store.h"
 
 inline constexpr int kMusicLightFeature = 0x200;
 inline constexpr int kScreenLightFeature = 0x400;
@@ -60,8 +61,10 @@ public:
     LightingEngines(const LightingEngines&) = delete;
     LightingEngines& operator=(const LightingEngines&) = delete;
 
-    // The engines on this desktop: PulseAudio for the sound, the X server for the screen.
-    static std::unique_ptr<LightingEngines> ForDesktop(MusicLevelTarget& levels);
+    // The engines on this desktop: PulseAudio for the sound; for the screen the X server, or
+    // on a Wayland session the desktop's screen sharing, whose grant `tokens` keeps.
+    static std::unique_ptr<LightingEngines> ForDesktop(MusicLevelTarget& levels,
+                                                       ScreenCastTokenStore tokens = {});
 
     // Starts and stops the engines for the view.
     void Apply(const LightingView& view);

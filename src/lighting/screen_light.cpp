@@ -8,6 +8,12 @@ ScreenLight::ScreenLight(std::unique_ptr<ScreenCapture> capture) : capture_(std:
 
 ScreenLight::~ScreenLight() {
     SetEnabled(false);
+    capture_->Close();
+}
+
+void ScreenLight::SetAccessListener(std::function<void(ScreenAccess)> listener) {
+    std::lock_guard guard(lock_);
+    accessListener_ = std::move(listener);
 }
 
 void ScreenLight::SetGrid(int columns, int rows) {
@@ -22,17 +28,18 @@ void ScreenLight::SetEnabled(bool on) {
                        [this] { SampleOnce(); });
         return;
     }
+    // A question to the user that is still open must not hold the caller.
+    capture_->Interrupt();
     samples_.Stop();
-    if (open_) {
-        capture_->Close();
-        open_ = false;
-    }
+    capture_->Pause();
+    open_ = false;
     failed_ = false;
 }
 
 bool ScreenLight::SampleOnce() {
     if (!open_) {
         open_ = capture_->Open();
+        ReportAccess();
     }
     ScreenImage image;
     if (!open_ || !capture_->Capture(image)) {
@@ -70,4 +77,20 @@ std::uint64_t ScreenLight::SampleCount() const {
 bool ScreenLight::WaitForSamples(std::uint64_t count, std::chrono::milliseconds limit) const {
     std::unique_lock guard(lock_);
     return counted_.wait_for(guard, limit, [&] { return sampleCount_ >= count; });
+}
+
+void ScreenLight::ReportAccess() {
+    const ScreenAccess access = capture_->Access();
+    std::function<void(ScreenAccess)> listener;
+    {
+        std::lock_guard guard(lock_);
+        if (access == reportedAccess_) {
+            return;
+        }
+        reportedAccess_ = access;
+        listener = accessListener_;
+    }
+    if (listener) {
+        listener(access);
+    }
 }

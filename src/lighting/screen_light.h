@@ -1,12 +1,14 @@
 // The screen light: while switched on, it takes a picture of the screen at most 30 times a
 // second and shrinks it to the key grid, one colour per cell. The worker reads the newest
-// cells; they change hands without a lock and are never seen half written. The thread, and
-// the connection to the screen, exist only while the light is switched on.
+// cells; they change hands without a lock and are never seen half written. The thread exists
+// only while the light is switched on; switched off, the capture is paused (a screen shared by
+// the user's leave stays granted, its pictures stop) and it is closed with the light.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +33,11 @@ public:
     void SetEnabled(bool on);
     bool IsEnabled() const { return samples_.IsRunning(); }
 
+    // Whether the desktop lets the light see the screen, as the last connection found.
+    ScreenAccess Access() const { return capture_->Access(); }
+    // Called on the sampling thread when Access changes.
+    void SetAccessListener(std::function<void(ScreenAccess)> listener);
+
     // The newest cells (black before the first sample). For one reading thread only, the
     // worker; the reference stays valid until that thread's next call.
     const ScreenCells& Cells() { return cells_.Latest(); }
@@ -42,6 +49,8 @@ public:
     bool WaitForSamples(std::uint64_t count, std::chrono::milliseconds limit) const;
 
 private:
+    void ReportAccess();
+
     std::unique_ptr<ScreenCapture> capture_;
     bool open_ = false;
     bool failed_ = false;
@@ -53,4 +62,6 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     std::uint64_t sampleCount_ = 0;
+    ScreenAccess reportedAccess_ = ScreenAccess::kAllowed;
+    std::function<void(ScreenAccess)> accessListener_;
 };

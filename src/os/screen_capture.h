@@ -12,13 +12,30 @@ struct ScreenImage {
     int stride = 0;
 };
 
+// Whether the desktop lets the program see the screen. Sources that need no permission are
+// always kAllowed; a desktop that shares the screen only on the user's word says what became
+// of the request.
+enum class ScreenAccess {
+    kAllowed,
+    kNoSharing,  // the desktop offers no way to share the screen
+    kDeclined,   // the user said no
+};
+
 class ScreenCapture {
 public:
     virtual ~ScreenCapture() = default;
-    // Connects to the screen. False when there is none to capture.
+    // Connects to the screen (or resumes after Pause). False when there is none to capture.
     virtual bool Open() = 0;
     // Takes a picture of the whole screen; it stays valid until the next call or Close.
     // False when the picture could not be taken.
     virtual bool Capture(ScreenImage& image) = 0;
     virtual void Close() = 0;
+
+    // The pictures are not wanted for a while: a capture that was granted by the user keeps
+    // its grant and only stops its pictures, others close. Not during Open or Capture.
+    virtual void Pause() { Close(); }
+    // Makes an Open that waits on the desktop (or the user) return false soon; any thread.
+    // The next Pause ends its effect.
+    virtual void Interrupt() {}
+    virtual ScreenAccess Access() const { return ScreenAccess::kAllowed; }
 };

@@ -21,6 +21,8 @@ public:
     UniqueFd& operator=(const UniqueFd&) = delete;
 
     int Get() const { return fd_; }
+    // Hands the descriptor to the caller, who closes it from now on.
+    int Release() { return std::exchange(fd_, -1); }
     bool IsValid() const { return fd_ >= 0; }
     void Reset(int fd = -1) {
         if (fd_ >= 0) {

@@ -6,6 +6,7 @@
 #include "lumoui/controls/c_radio_button.h"
 #include "lumoui/controls/keyboard_ctrl.h"
 #include "lumoui/controls/m_slider.h"
+#include "lumoui/controls/m_text.h"
 #include "lumoui/core/c_area.h"
 
 namespace {
@@ -105,6 +106,13 @@ void LightPage::Build(KeyboardDlg& window) {
     BuildColours(*layout);
     BuildMusic(*layout);
     BuildAreas(*layout);
+    controls_.MakeAll(*layout, {{.id = kScreenNoticeId,
+                                 .className = L"MText",
+                                 .rect = {355, 465, 1245, 545},
+                                 .visible = false}});
+    if (auto* notice = controls_.Get<LumoUI::MText>(kScreenNoticeId)) {
+        notice->EnableMultiLine(1);
+    }
     FillSlotList();
     FillMusicLists();
     ApplyTexts();
@@ -351,10 +359,34 @@ void LightPage::ShowFeatures(int configFunc, bool secondFamily) {
     for (UINT id = kSecondFamilyMusic[0]; id <= kSecondFamilyMusic[1]; ++id) {
         controls_.SetVisible(id, music && secondFamily);
     }
+    shownFeatures_ = configFunc;
+    ShowScreenNotice();
+}
+
+void LightPage::ShowScreenNotice() {
+    const ScreenAccess access =
+        window_ != nullptr ? window_->ScreenAccessNow() : ScreenAccess::kAllowed;
+    const bool shown = (shownFeatures_ & CFG_SCREEN) != 0 && access != ScreenAccess::kAllowed;
+    if (auto* notice = controls_.Get<LumoUI::MText>(kScreenNoticeId); notice != nullptr && shown) {
+        const int text =
+            access == ScreenAccess::kNoSharing ? kNoScreenSharingText : kScreenSharingDeclinedText;
+        notice->SetTitle(LanguageTexts::Instance().GetText(text).c_str());
+    }
+    controls_.SetVisible(kScreenNoticeId, shown);
+}
+
+bool LightPage::OnWindowMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+    if (msg != KeyboardDlg::kScreenAccessMessage) {
+        return false;
+    }
+    ShowScreenNotice();
+    result = 0;
+    return true;
 }
 
 void LightPage::ApplyTexts() {
     controls_.ApplyTexts();
+    ShowScreenNotice();
     if (window_ != nullptr && window_->GetSafeHwnd() != nullptr) {
         // The lists show texts of the language too.
         FillSlotList();

@@ -42,6 +42,10 @@ public:
     static constexpr UINT kColourWheelId = 107;
     static constexpr UINT kFirstChannelSliderId = 111;
     static constexpr UINT kFirstChannelFieldId = 114;
+    // Says, in a screen mode, why the keys cannot show the screen.
+    static constexpr UINT kScreenNoticeId = 260;
+    static constexpr int kNoScreenSharingText = 590;
+    static constexpr int kScreenSharingDeclinedText = 591;
 
     ~LightPage() override;
 
@@ -57,6 +61,7 @@ public:
 
     // --- MainWindowPage ---
     bool OnControlMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) override;
+    bool OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
     void Refresh(int pageMask) override;
     void AfterFactoryReset() override;
     void OnProfileChanged(int profile) override;
@@ -92,6 +97,8 @@ public:
     void LoadMusicLayer();
 
 private:
+    // Shows or hides the screen notice for the shown features and the screen's access.
+    void ShowScreenNotice();
     void BuildParameters(LumoUI::MPanel& layout);
     void BuildColours(LumoUI::MPanel& layout);
     void BuildMusic(LumoUI::MPanel& layout);
@@ -116,6 +123,7 @@ private:
 
     int currentMode_ = 0;
     int configFunc_ = 0;
+    int shownFeatures_ = 0;
     // Programmatic changes of the colour fields, which notify like typing.
     bool settingFields_ = false;
 

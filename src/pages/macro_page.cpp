@@ -8,9 +8,11 @@
 #include "lumoui/controls/d_list_box.h"
 #include "lumoui/controls/m_combo_box.h"
 #include "lumoui/controls/m_edit.h"
+#include "lumoui/controls/m_text.h"
 #include "lumoui/core/c_area.h"
 #include "lumoui/core/notifications.h"
 #include "os/keyboard_hook.h"
+#include "os/session_type.h"
 
 namespace {
 
@@ -181,6 +183,13 @@ void MacroPage::Build(KeyboardDlg& window) {
           .frames = 4,
           .text = 322,
           .visible = false},
+         // The X server sees keys only while one of its windows has the focus, and on a
+         // Wayland session most windows are not its own.
+         {.id = kRecorderHintId,
+          .className = L"MText",
+          .rect = {745, 648, 965, 708},
+          .text = kRecorderHintText,
+          .visible = IsWaylandSession()},
          // The event list with its header and buttons.
          {.id = 226, .className = L"CArea", .rect = {750, 80, 1220, 640}, .area = true},
          {.id = 227, .className = L"MText", .rect = {750, 50, 910, 80}, .text = 323},
@@ -230,6 +239,9 @@ void MacroPage::Build(KeyboardDlg& window) {
         if (auto* header = controls_.Get<LumoUI::MControlFont>(id)) {
             header->SetAlignment(1, 4);
         }
+    }
+    if (auto* hint = controls_.Get<LumoUI::MText>(kRecorderHintId)) {
+        hint->EnableMultiLine(1);
     }
     const struct {
         UINT first;

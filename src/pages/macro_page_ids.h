@@ -35,6 +35,9 @@ inline constexpr UINT kFixedDelayId = 222;
 // Recording and the event list with its buttons.
 inline constexpr UINT kRecordButtonId = 224;
 inline constexpr UINT kStopButtonId = 225;
+// On a Wayland session: keys are recorded only while the window has the focus.
+inline constexpr UINT kRecorderHintId = 261;
+inline constexpr int kRecorderHintText = 592;
 inline constexpr UINT kInsertDelayButtonId = 228;
 inline constexpr UINT kEventUpId = 229;
 inline constexpr UINT kEventDownId = 230;

@@ -197,6 +197,10 @@ std::vector<Row> Composition() {
         {235, 53, L"MText", {1050, 80, 1145, 110}, nullptr, 0, 337},
         {236, 53, L"CRecordList", {750, 110, 1220, 640}},
         {237, 53, L"MButton", kNone, L"btn_apply.png", 4, 329},
+        // Shown only on Wayland sessions: keys are recorded while the window has the focus.
+        {261, 53, L"MText", {745, 648, 965, 708}, nullptr, 0, 592},
+        // Shown in a screen mode when the desktop does not let the light see the screen.
+        {260, 52, L"MText", {355, 465, 1245, 545}},
     };
     // The custom key page's buttons and the light page's rows of colour buttons.
     const wchar_t* const keyButtons[] = {L"imgbtn_add.png", L"imgbtn_del.png", L"imgbtn_edit.png",

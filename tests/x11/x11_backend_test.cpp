@@ -576,12 +576,23 @@ TEST_F(X11Test, WindowManagerIsAskedToMoveActivateAndMinimise) {
     EXPECT_EQ(request.data.l[0], 1);  // from an application
     ASSERT_TRUE(PumpUntil([&] { return Viewable(main); }));
 
+    // A click on free space moves nothing: the window manager is asked only once the pointer
+    // moves with the button held (one that heard of the click after it ended would make the
+    // window follow the pointer).
     MoveTo(150, 150);
     Button(Button1, true);
+    ASSERT_TRUE(PumpUntil([&] { return main.Count(WM_NCLBUTTONDOWN) == 1; }));
+    Button(Button1, false);
+    // (Far enough from the first press not to make a double click.)
+    MoveTo(160, 160);
+    ASSERT_TRUE(PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) == 0; }));
+    Button(Button1, true);
+    ASSERT_TRUE(PumpUntil([&] { return main.Count(WM_NCLBUTTONDOWN) == 2; }));
+    MoveTo(150, 150);
     ASSERT_TRUE(AwaitRequest("_NET_WM_MOVERESIZE", &request));
     EXPECT_EQ(request.window, xid);
     EXPECT_EQ((std::vector<long>{request.data.l, request.data.l + 5}),
-              (std::vector<long>{150, 150, 8, 1, 1}));  // at the pointer, move, left button
+              (std::vector<long>{160, 160, 8, 1, 1}));  // where pressed, move, left button
     // The window manager moves the window and says where it put it.
     XMoveWindow(probe_, xid, 500, 300);
     XEvent moved{};

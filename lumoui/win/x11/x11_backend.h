@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
                  bool perPixelAlpha) override;
     void SetPointerCapture(HWND hwnd) override;
     bool BeginCaptionDrag(HWND hwnd, CPoint screenPoint) override;
+    // Asks the window manager for a pending caption drag once the pointer has moved enough.
+    void StartPendingMoveLocked(CPoint screen, unsigned state);
     void SetCursorShape(HCURSOR cursor) override;
     void WarpPointer(CPoint screenPoint) override;
     void OfferClipboardText(const CString& text) override;
@@ -174,6 +177,14 @@ private:
     HCURSOR cursorShape_ = nullptr;
     std::map<HCURSOR, Cursor> cursors_;
     bool wmDragging_ = false;  // the window manager moves a window; it keeps the button
+    // A caption drag the window manager is to carry out once the pointer moves this far with
+    // the button held; forgotten when the button comes up first.
+    static constexpr int kDragThreshold = 3;
+    struct PendingMove {
+        Window xid = 0;
+        CPoint start;
+    };
+    std::optional<PendingMove> pendingMove_;
     std::atomic<Time> lastInputTime_{CurrentTime};
 
     // Screen and work area, under their own lock: the core asks for them under its lock.

@@ -167,6 +167,11 @@ void X11Backend::HandlePointerLocked(XEvent& event, Deferred& after) {
             state = event.xcrossing.state;
             break;
     }
+    if (event.type == MotionNotify) {
+        StartPendingMoveLocked(screen, state);
+    } else if (event.type == ButtonRelease && event.xbutton.button == Button1) {
+        pendingMove_.reset();
+    }
     if (wmDragging_ && (state & Button1Mask) == 0) {
         // The window manager kept the release of the button it moved the window with.
         wmDragging_ = false;
