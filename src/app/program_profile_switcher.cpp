@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "lumoui/win/window_backend.h"
+#include "os/session_type.h"
+#include "os/wayland_active_window_source.h"
 #include "os/x11_active_window_source.h"
 
 ProgramProfileSwitcher::ProgramProfileSwitcher(std::function<void()> wake, pid_t ownPid)
@@ -96,6 +98,11 @@ int ProgramProfileSwitcher::Decide(DeviceDatabase& database, const WindowIdentit
 std::unique_ptr<ActiveWindowSource> MakeDesktopActiveWindowSource() {
     if (std::strcmp(LumoUI::GetWindowBackend().Name(), "x11") != 0) {
         return nullptr;
+    }
+    // On a Wayland desktop the X server sees only XWayland programs; the compositor tells of
+    // the native ones where it can.
+    if (IsWaylandSession()) {
+        return std::make_unique<WaylandActiveWindowSource>();
     }
     return std::make_unique<X11ActiveWindowSource>();
 }
