@@ -106,3 +106,7 @@ std::unique_ptr<ActiveWindowSource> MakeDesktopActiveWindowSource() {
     }
     return std::make_unique<X11ActiveWindowSource>();
 }
+
+bool DesktopFollowsEveryProgram() {
+    return !IsWaylandSession() || WaylandActiveWindowSource::CompositorTellsFocus();
+}

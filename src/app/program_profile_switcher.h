@@ -77,3 +77,7 @@ private:
 // The source of this desktop: X11 where the window system runs on X11 (also XWayland);
 // none otherwise (headless runs).
 std::unique_ptr<ActiveWindowSource> MakeDesktopActiveWindowSource();
+
+// False on a Wayland desktop whose compositor does not tell which native program has the focus
+// (no foreign-toplevel list): only X11 programs are followed there. Asks the compositor.
+bool DesktopFollowsEveryProgram();

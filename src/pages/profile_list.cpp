@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -38,6 +39,7 @@ constexpr int kUnlinkProgramText = 718;
 constexpr int kProgramDialogTitleText = 719;
 constexpr int kProgramFilterText = 720;
 constexpr int kNotProgramText = 721;
+constexpr int kOnlyX11ProgramsText = 722;
 constexpr int kProgramMenuWidth = 330;
 
 // The chosen file as the running program names its executable (/proc/<pid>/exe resolves every
@@ -229,6 +231,12 @@ void ProfileList::ShowProgramMenu() {
     menu->AddMenu(texts.GetText(kLinkNextProgramText), kLinkNextProgramCommand, L"", 0, -1);
     if (!ProfileLink(window_.Database(), profile).IsEmpty()) {
         menu->AddMenu(texts.GetText(kUnlinkProgramText), kUnlinkProgramCommand, L"", 0, -1);
+    }
+    // Where the desktop hides native programs from us, say which ones the links can follow.
+    if (!DesktopFollowsEveryProgram()) {
+        menu->AddSeparator(kProgramNoteSeparator);
+        menu->AddMenu(texts.GetText(kOnlyX11ProgramsText), kProgramNoteRow, L"", 0, -1);
+        menu->SetItemEnable(std::to_wstring(kProgramNoteRow).c_str(), 0);
     }
     menu->ShowModal(SW_SHOWNORMAL);
 }

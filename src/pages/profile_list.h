@@ -25,6 +25,9 @@ inline constexpr UINT kProgramMenuMessage = WM_USER + 804;
 inline constexpr int kLinkProgramFileCommand = 1;
 inline constexpr int kLinkNextProgramCommand = 2;
 inline constexpr int kUnlinkProgramCommand = 3;
+// The menu's note on desktops where only X11 programs are followed (no choice) and its line.
+inline constexpr int kProgramNoteRow = 4;
+inline constexpr int kProgramNoteSeparator = 5;
 
 class ProfileList {
 public:

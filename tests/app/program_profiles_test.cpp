@@ -5,8 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/key_page_fixture.h"
 #include "profiles/program_links.h"
@@ -274,6 +280,50 @@ TEST_F(ProgramProfilesTest, TheProfileListsMenuLinksAndUnlinksPrograms) {
     ASSERT_TRUE(Focus(App("shell")));
     ASSERT_TRUE(Focus(App("viewer")));
     EXPECT_EQ(window->CurrentProfile(), database.GetActiveProfile());
+}
+
+// The height of the program menu as it opens; the menu is closed again.
+int ProgramMenuHeight(const std::function<void()>& open) {
+    int height = 0;
+    std::thread watcher([&] {
+        const HWND hwnd = WaitForWindow(L"Menu Window");
+        if (hwnd != nullptr) {
+            RECT rect{};
+            GetWindowRect(hwnd, &rect);
+            height = rect.bottom - rect.top;
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        }
+    });
+    open();
+    watcher.join();
+    return height;
+}
+
+TEST_F(ProgramProfilesTest, OnADesktopHidingNativeProgramsTheMenuSaysWhichAreFollowed) {
+    OpenFollowing();
+    // The session's own variables come back at the end.
+    std::vector<std::pair<const char*, std::string>> saved;
+    for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
+        if (const char* value = std::getenv(name)) {
+            saved.emplace_back(name, value);
+        }
+        unsetenv(name);
+    }
+    EXPECT_TRUE(DesktopFollowsEveryProgram());
+    const int plain = ProgramMenuHeight([&] { ClickProfile(1, LumoUI::MouseButton::kRight); });
+
+    // A Wayland desktop whose compositor tells nothing of its windows.
+    setenv("WAYLAND_DISPLAY", "/nonexistent/wayland-0", 1);
+    EXPECT_FALSE(DesktopFollowsEveryProgram());
+    const int noted = ProgramMenuHeight([&] { ClickProfile(1, LumoUI::MouseButton::kRight); });
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& [name, value] : saved) {
+        setenv(name, value.c_str(), 1);
+    }
+    ASSERT_GT(plain, 0);
+    // The note and its line below the choices.
+    EXPECT_GT(noted, plain + 30);
+    EXPECT_EQ(Language(722), CString(L"Only X11 programs are followed here"));
 }
 
 }  // namespace
