@@ -271,6 +271,17 @@ private:
         display_.MoveMouse(CPoint(rect.left + 200, rect.top + 150));
         Dialog("page-keys-program-menu", L"Menu Window",
                [&] { keyPage_->Profiles()->ShowProgramMenu(); });
+        // On a Wayland desktop whose compositor tells nothing of native programs: with its note.
+        const char* const wayland = std::getenv("WAYLAND_DISPLAY");
+        const std::string saved = wayland != nullptr ? wayland : "";
+        setenv("WAYLAND_DISPLAY", "/nonexistent/wayland-0", 1);
+        Dialog("page-keys-program-menu-x11-only", L"Menu Window",
+               [&] { keyPage_->Profiles()->ShowProgramMenu(); });
+        if (saved.empty()) {
+            unsetenv("WAYLAND_DISPLAY");
+        } else {
+            setenv("WAYLAND_DISPLAY", saved.c_str(), 1);
+        }
     }
 
     // Stored macros as the macro page shows them: the list, the first macro's events with one
