@@ -1,11 +1,11 @@
 #include "app/command_runner.h"
 
-#include <cwctype>
 #include <vector>
 
 #include "app/keyboard_dlg.h"
 #include "keys/layout_settings.h"
 #include "lumoui/controls/d_list_box.h"
+#include "os/case_insensitive.h"
 #include "pages/light_page.h"
 #include "pages/profile_list.h"
 #include "pages/settings_page.h"
@@ -21,18 +21,6 @@ CommandReply Failure(int exitCode, const std::string& message) {
 
 std::string Quoted(const CString& text) {
     return "'" + WideToUtf8(text) + "'";
-}
-
-bool SameIgnoringCase(const CString& a, const CString& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // "3" as a row number from 1 to `count`; 0 for anything else.
@@ -183,7 +171,7 @@ CommandReply CommandRunner::SetLight(const CString& mode) {
     }
     int row = RowNumber(mode, modes->GetItemCount()) - 1;
     for (int n = 0; row < 0 && n < modes->GetItemCount(); ++n) {
-        if (SameIgnoringCase(modes->GetItemText(n), mode)) {
+        if (EqualIgnoringCase(modes->GetItemText(n), mode)) {
             row = n;
         }
     }

@@ -1,10 +1,11 @@
 #include "os/ini_file.h"
 
-#include <cwctype>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+
+#include "os/case_insensitive.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ std::wstring_view Trim(std::wstring_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 CString DecodeUtf16(std::string_view bytes, bool bigEndian) {
@@ -102,14 +91,15 @@ CString ReadIniString(const CString& section, const CString& key, const CString&
             if (inSection) {
                 break;
             }
-            inSection = EqualNoCase(name, section);
+            inSection = EqualIgnoringCase(name, section);
             continue;
         }
         if (!inSection) {
             continue;
         }
         const size_t equals = line.find(L'=');
-        if (equals == std::wstring_view::npos || !EqualNoCase(Trim(line.substr(0, equals)), key)) {
+        if (equals == std::wstring_view::npos ||
+            !EqualIgnoringCase(Trim(line.substr(0, equals)), key)) {
             continue;
         }
         std::wstring_view value = Trim(line.substr(equals + 1));

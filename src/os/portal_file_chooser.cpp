@@ -7,95 +7,13 @@
 #include <utility>
 
 #include "os/glib_handles.h"
+#include "os/portal_request.h"
 
 namespace {
 
-constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kFileChooserInterface = "org.freedesktop.portal.FileChooser";
-constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
 // Long enough for the portal to be started on demand; the dialog itself answers later.
 constexpr int kCallTimeoutMs = 30000;
-constexpr int kCloseTimeoutMs = 1000;
-// Response codes: the user chose, the user cancelled, the dialog ended some other way.
-constexpr guint32 kResponseSuccess = 0;
-
-// What the request object reports, filled on the waiting thread by its context's callbacks.
-struct RequestState {
-    bool answered = false;
-    bool portalGone = false;
-    guint32 response = 2;
-    GVariantPtr results;
-};
-
-void OnResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                GVariant* parameters, gpointer data) {
-    auto& state = *static_cast<RequestState*>(data);
-    GVariant* results = nullptr;
-    g_variant_get(parameters, "(u@a{sv})", &state.response, &results);
-    state.results.reset(results);
-    state.answered = true;
-}
-
-void OnPortalVanished(GDBusConnection*, const gchar*, gpointer data) {
-    static_cast<RequestState*>(data)->portalGone = true;
-}
-
-// The subscription to the Response signal of one request object, ended with its owner.
-class ResponseSubscription {
-public:
-    ResponseSubscription(GDBusConnection* connection, RequestState& state)
-        : connection_(connection), state_(state) {}
-    ~ResponseSubscription() { Unsubscribe(); }
-    ResponseSubscription(const ResponseSubscription&) = delete;
-    ResponseSubscription& operator=(const ResponseSubscription&) = delete;
-
-    void Subscribe(const std::string& path) {
-        Unsubscribe();
-        id_ = g_dbus_connection_signal_subscribe(
-            connection_, kPortalName, kRequestInterface, "Response", path.c_str(), nullptr,
-            G_DBUS_SIGNAL_FLAGS_NONE, OnResponse, &state_, nullptr);
-    }
-
-private:
-    void Unsubscribe() {
-        if (id_ != 0) {
-            g_dbus_connection_signal_unsubscribe(connection_, std::exchange(id_, 0));
-        }
-    }
-
-    GDBusConnection* connection_;
-    RequestState& state_;
-    guint id_ = 0;
-};
-
-// Watches the portal's name on the bus while it lives.
-class PortalWatch {
-public:
-    PortalWatch(GDBusConnection* connection, RequestState& state)
-        : id_(g_bus_watch_name_on_connection(connection, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                             nullptr, OnPortalVanished, &state, nullptr)) {}
-    ~PortalWatch() { g_bus_unwatch_name(id_); }
-    PortalWatch(const PortalWatch&) = delete;
-    PortalWatch& operator=(const PortalWatch&) = delete;
-
-private:
-    guint id_;
-};
-
-// The path the portal gives the request made with `token` on a connection.
-std::string RequestPath(GDBusConnection* connection, const std::string& token) {
-    std::string sender = g_dbus_connection_get_unique_name(connection);
-    if (!sender.empty() && sender.front() == ':') {
-        sender.erase(0, 1);
-    }
-    for (char& c : sender) {
-        if (c == '.') {
-            c = '_';
-        }
-    }
-    return std::string(kPortalPath) + "/request/" + sender + "/" + token;
-}
 
 GVariant* FilterVariant(const FileFilter& filter) {
     GVariantBuilder patterns;
@@ -142,13 +60,6 @@ CString ChosenPath(GVariant* results) {
     }
     g_free(uris);
     return path;
-}
-
-// Closes the dialog of a request the program gives up on, so that it does not stay behind.
-void CloseRequest(GDBusConnection* connection, const std::string& handle) {
-    const GVariantPtr closed(g_dbus_connection_call_sync(
-        connection, kPortalName, handle.c_str(), kRequestInterface, "Close", nullptr, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, kCloseTimeoutMs, nullptr, nullptr));
 }
 
 std::string NextToken() {
@@ -203,11 +114,11 @@ FileDialogResult PortalFileChooser::Choose(const FileDialogRequest& request, std
         return stop.stop_requested() ? FileDialogResult{} : unavailable;
     }
 
-    RequestState state;
+    PortalRequestState state;
     // Listening before the call, so that an answer given at once is not missed.
     const std::string token = NextToken();
-    std::string handle = RequestPath(connection.get(), token);
-    ResponseSubscription subscription(connection.get(), state);
+    std::string handle = PortalRequestPath(connection.get(), token);
+    PortalResponseSubscription subscription(connection.get(), state);
     subscription.Subscribe(handle);
     const char* method = request.kind == FileDialogKind::kSave ? "SaveFile" : "OpenFile";
     const GVariantPtr reply(g_dbus_connection_call_sync(
@@ -220,7 +131,7 @@ FileDialogResult PortalFileChooser::Choose(const FileDialogRequest& request, std
             return unavailable;
         }
         // The dialog may have opened while the call was given up.
-        CloseRequest(connection.get(), handle);
+        ClosePortalRequest(connection.get(), handle);
         return {};
     }
     const gchar* returned = nullptr;
@@ -241,11 +152,11 @@ FileDialogResult PortalFileChooser::Choose(const FileDialogRequest& request, std
         if (state.portalGone) {
             return unavailable;
         }
-        CloseRequest(connection.get(), handle);
+        ClosePortalRequest(connection.get(), handle);
         return {};
     }
     g_dbus_connection_close_sync(connection.get(), nullptr, nullptr);
-    if (state.response != kResponseSuccess) {
+    if (state.response != kPortalResponseSuccess) {
         return {};
     }
     const CString path = ChosenPath(state.results.get());

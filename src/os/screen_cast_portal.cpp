@@ -5,13 +5,11 @@
 #include <utility>
 
 #include "os/portal_file_chooser.h"
+#include "os/portal_request.h"
 
 namespace {
 
-constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kScreenCastInterface = "org.freedesktop.portal.ScreenCast";
-constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
 constexpr const char* kSessionInterface = "org.freedesktop.portal.Session";
 // Long enough for a portal started on demand; the user's answer comes later, as a signal.
 constexpr int kCallTimeoutMs = 30000;
@@ -24,30 +22,6 @@ constexpr guint32 kHiddenPointer = 1;
 constexpr guint32 kPersistUntilRevoked = 2;
 // The portal version that knows persist modes and restore tokens.
 constexpr guint32 kRestoreVersion = 4;
-
-// Response codes of a Request.
-constexpr guint32 kResponseSuccess = 0;
-constexpr guint32 kResponseCancelled = 1;
-
-struct Answer {
-    bool answered = false;
-    bool portalGone = false;
-    guint32 response = 2;
-    GVariantPtr results;
-};
-
-void OnResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                GVariant* parameters, gpointer data) {
-    auto& answer = *static_cast<Answer*>(data);
-    GVariant* results = nullptr;
-    g_variant_get(parameters, "(u@a{sv})", &answer.response, &results);
-    answer.results.reset(results);
-    answer.answered = true;
-}
-
-void OnPortalVanished(GDBusConnection*, const gchar*, gpointer data) {
-    static_cast<Answer*>(data)->portalGone = true;
-}
 
 std::string NextToken() {
     static std::atomic<unsigned> counter{0};
@@ -92,34 +66,19 @@ void ScreenCastPortal::Interrupt() {
     g_main_context_wakeup(context_.get());
 }
 
-std::string ScreenCastPortal::RequestPath(const std::string& token) const {
-    std::string sender = g_dbus_connection_get_unique_name(connection_.get());
-    if (!sender.empty() && sender.front() == ':') {
-        sender.erase(0, 1);
-    }
-    for (char& c : sender) {
-        if (c == '.') {
-            c = '_';
-        }
-    }
-    return std::string(kPortalPath) + "/request/" + sender + "/" + token;
-}
-
 bool ScreenCastPortal::Call(const char* method, GVariant* parameters, const std::string& token,
                             Reply& reply, ScreenCastOutcome& outcome) {
-    Answer answer;
+    PortalRequestState answer;
     GDBusConnection* connection = connection_.get();
     // Listening before the call, so that an answer given at once is not missed.
-    std::string handle = RequestPath(token);
-    guint subscription = g_dbus_connection_signal_subscribe(
-        connection, kPortalName, kRequestInterface, "Response", handle.c_str(), nullptr,
-        G_DBUS_SIGNAL_FLAGS_NONE, OnResponse, &answer, nullptr);
+    std::string handle = PortalRequestPath(connection, token);
+    PortalResponseSubscription subscription(connection, answer);
+    subscription.Subscribe(handle);
     const GVariantPtr returned(g_dbus_connection_call_sync(
         connection, kPortalName, kPortalPath, kScreenCastInterface, method, parameters,
         G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable_.get(),
         nullptr));
     if (!returned) {
-        g_dbus_connection_signal_unsubscribe(connection, subscription);
         outcome = interrupted_ ? ScreenCastOutcome::kInterrupted : ScreenCastOutcome::kFailed;
         return false;
     }
@@ -127,35 +86,28 @@ bool ScreenCastPortal::Call(const char* method, GVariant* parameters, const std:
     g_variant_get(returned.get(), "(&o)", &path);
     // Portals before handle tokens name the request themselves.
     if (handle != path) {
-        g_dbus_connection_signal_unsubscribe(connection, subscription);
         handle = path;
-        subscription = g_dbus_connection_signal_subscribe(
-            connection, kPortalName, kRequestInterface, "Response", handle.c_str(), nullptr,
-            G_DBUS_SIGNAL_FLAGS_NONE, OnResponse, &answer, nullptr);
+        subscription.Subscribe(handle);
     }
-    const guint watch =
-        g_bus_watch_name_on_connection(connection, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                       nullptr, OnPortalVanished, &answer, nullptr);
-    while (!answer.answered && !answer.portalGone && !interrupted_) {
-        g_main_context_iteration(context_.get(), TRUE);
+    {
+        const PortalWatch watch(connection, answer);
+        while (!answer.answered && !answer.portalGone && !interrupted_) {
+            g_main_context_iteration(context_.get(), TRUE);
+        }
     }
-    g_bus_unwatch_name(watch);
-    g_dbus_connection_signal_unsubscribe(connection, subscription);
     if (!answer.answered) {
         if (interrupted_) {
             // The question may still be on the screen: take it away.
-            const GVariantPtr closed(g_dbus_connection_call_sync(
-                connection, kPortalName, handle.c_str(), kRequestInterface, "Close", nullptr,
-                nullptr, G_DBUS_CALL_FLAGS_NONE, kCloseTimeoutMs, nullptr, nullptr));
+            ClosePortalRequest(connection, handle);
             outcome = ScreenCastOutcome::kInterrupted;
         } else {
             outcome = ScreenCastOutcome::kFailed;
         }
         return false;
     }
-    if (answer.response != kResponseSuccess) {
-        outcome = answer.response == kResponseCancelled ? ScreenCastOutcome::kDeclined
-                                                        : ScreenCastOutcome::kFailed;
+    if (answer.response != kPortalResponseSuccess) {
+        outcome = answer.response == kPortalResponseCancelled ? ScreenCastOutcome::kDeclined
+                                                              : ScreenCastOutcome::kFailed;
         return false;
     }
     reply.results = std::move(answer.results);

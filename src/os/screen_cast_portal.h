@@ -57,7 +57,6 @@ private:
     // portal did not answer: `outcome` says why.
     bool Call(const char* method, GVariant* parameters, const std::string& token, Reply& reply,
               ScreenCastOutcome& outcome);
-    std::string RequestPath(const std::string& token) const;
 
     std::string busAddress_;
     GMainContextPtr context_;

@@ -11,19 +11,12 @@
 #include <utility>
 
 #include "os/window_identity.h"
+#include "os/xcb_reply.h"
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> Own(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
-
 std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
-    const auto reply = Own(xcb_intern_atom_reply(
+    const auto reply = OwnReply(xcb_intern_atom_reply(
         connection,
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr));
@@ -32,15 +25,15 @@ std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
 
 // A property's value, or none when the window or the property is missing (a window may go at
 // any moment: its errors are consumed here).
-Reply<xcb_get_property_reply_t> ReadProperty(xcb_connection_t* connection, std::uint32_t window,
-                                             std::uint32_t property, std::uint32_t type,
-                                             std::uint32_t longs) {
+XcbReply<xcb_get_property_reply_t> ReadProperty(xcb_connection_t* connection, std::uint32_t window,
+                                                std::uint32_t property, std::uint32_t type,
+                                                std::uint32_t longs) {
     xcb_generic_error_t* error = nullptr;
-    auto reply = Own(xcb_get_property_reply(
+    auto reply = OwnReply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, type, 0, longs), &error));
     std::free(error);
     if (reply == nullptr || reply->type == XCB_ATOM_NONE) {
-        return Own<xcb_get_property_reply_t>(nullptr);
+        return OwnReply<xcb_get_property_reply_t>(nullptr);
     }
     return reply;
 }

@@ -12,15 +12,9 @@
 #include <memory>
 #include <utility>
 
+#include "os/xcb_reply.h"
+
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> Own(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
 
 // True when the request was carried out; its error, if any, is consumed.
 bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
@@ -105,12 +99,12 @@ bool X11ScreenCapture::SetUpShrinking() {
         return false;
     }
     // Transforms, filters and padding at the edges came with Render 0.10.
-    auto version = Own(xcb_render_query_version_reply(
+    auto version = OwnReply(xcb_render_query_version_reply(
         connection_, xcb_render_query_version(connection_, 0, 11), nullptr));
     if (!version || (version->major_version == 0 && version->minor_version < 10)) {
         return false;
     }
-    auto formats = Own(xcb_render_query_pict_formats_reply(
+    auto formats = OwnReply(xcb_render_query_pict_formats_reply(
         connection_, xcb_render_query_pict_formats(connection_), nullptr));
     if (!formats) {
         return false;
@@ -209,8 +203,8 @@ bool X11ScreenCapture::Capture(ScreenImage& image) {
     if (connection_ == nullptr || xcb_connection_has_error(connection_) != 0) {
         return false;
     }
-    auto geometry =
-        Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
+    auto geometry = OwnReply(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
     if (!geometry || geometry->width == 0 || geometry->height == 0) {
         return false;
     }
@@ -242,9 +236,9 @@ bool X11ScreenCapture::ReadPixels(std::uint32_t drawable, int width, int height,
                                   ScreenImage& image) {
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     const std::uint32_t* pixels = nullptr;
-    Reply<xcb_get_image_reply_t> plain = Own<xcb_get_image_reply_t>(nullptr);
+    XcbReply<xcb_get_image_reply_t> plain = OwnReply<xcb_get_image_reply_t>(nullptr);
     if (shmOffered_ && EnsureSharedMemory(bytes)) {
-        auto reply = Own(xcb_shm_get_image_reply(
+        auto reply = OwnReply(xcb_shm_get_image_reply(
             connection_,
             xcb_shm_get_image(connection_, drawable, 0, 0, static_cast<std::uint16_t>(width),
                               static_cast<std::uint16_t>(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
@@ -255,12 +249,12 @@ bool X11ScreenCapture::ReadPixels(std::uint32_t drawable, int width, int height,
         }
         pixels = static_cast<const std::uint32_t*>(shmAddress_);
     } else {
-        plain =
-            Own(xcb_get_image_reply(connection_,
-                                    xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable,
-                                                  0, 0, static_cast<std::uint16_t>(width),
-                                                  static_cast<std::uint16_t>(height), ~0u),
-                                    nullptr));
+        plain = OwnReply(
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0,
+                                              0, static_cast<std::uint16_t>(width),
+                                              static_cast<std::uint16_t>(height), ~0u),
+                                nullptr));
         if (!plain || static_cast<size_t>(xcb_get_image_data_length(plain.get())) < bytes) {
             return false;
         }

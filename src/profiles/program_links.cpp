@@ -3,23 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cwctype>
 #include <string>
 #include <vector>
 
-namespace {
+#include "os/case_insensitive.h"
 
-bool SameClass(const CString& a, const CString& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+namespace {
 
 bool HasLineBreak(const CString& text) {
     return text.find_first_of(L"\r\n") != CString::npos;
@@ -76,10 +65,10 @@ bool LinkCovers(const ProgramLink& link, const WindowIdentity& window) {
             return false;
         }
         return link.wmClass.empty() || other.wmClass.empty() ||
-               SameClass(link.wmClass, other.wmClass);
+               EqualIgnoringCase(link.wmClass, other.wmClass);
     }
     return !link.wmClass.empty() && !other.wmClass.empty() &&
-           SameClass(link.wmClass, other.wmClass);
+           EqualIgnoringCase(link.wmClass, other.wmClass);
 }
 
 bool ExecutableExists(const CString& path) {

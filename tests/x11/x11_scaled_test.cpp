@@ -26,11 +26,13 @@
 
 #include "lumoui/controls/menu_wnd.h"
 #include "lumoui/win/x11/x11_backend.h"
+#include "x11/message_pump.h"
 #include "x11/xvfb_server.h"
 
 using namespace LumoUI;
 using wintest::TestWindow;
 using wintest::WindowSpec;
+using x11test::PumpUntil;
 
 namespace {
 
@@ -87,29 +89,6 @@ protected:
     // A device point inside the logical pixel.
     int Inside(int logical) const {
         return static_cast<int>(std::floor((logical + 0.5) * Scale()));
-    }
-
-    static bool PumpUntil(const std::function<bool()>& done) {
-        const UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        bool held = false;
-        for (;;) {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            if (done()) {
-                held = true;
-                break;
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                break;
-            }
-            WaitMessage();
-        }
-        KillTimer(nullptr, tick);
-        return held;
     }
 
     XWindowAttributes Attributes(HWND hwnd) const {
