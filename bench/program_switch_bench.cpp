@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "app/keyboard_dlg.h"
+#include "bench_program_folder.h"
 #include "device/hid/virtual_sleeper.h"
 #include "device/sim/simulated_hid_backend.h"
 #include "device/sim/simulated_keyboard_identity.h"
@@ -61,31 +62,13 @@ struct SwitchRig {
         display = LumoUI::UseHeadlessBackend();
         const std::string out = BRIMLOW_OUT_DIR;
         LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
-        std::ifstream shipped(out + "/config.xml");
-        std::stringstream text;
-        text << shipped.rdbuf();
-        std::string config = text.str();
-        const std::string address = "https://update.brimlow.example/";
-        if (const size_t at = config.find(address); at != std::string::npos) {
-            config.replace(at, address.size(), "http://127.0.0.1:9/");
-        }
-        program.WriteFile("config.xml", config);
+        StageBenchProgram(program, home);
         for (const char* name : {"editor", "viewer", "mail", "chat"}) {
             program.WriteFile(std::string("apps/") + name, "#!/bin/sh\n");
         }
-        std::filesystem::create_directory_symlink(out + "/layouts", program / "layouts");
-        std::filesystem::create_directory_symlink(out + "/skins", program / "skins");
-        std::filesystem::create_directories(home.DataHome() + "/Brimlow Files/db");
         keyboard = backend->AddKeyboard(std::move(identity));
 
-        MainWindowEnvironment environment;
-        environment.devices = &devices;
-        environment.database = &database;
-        environment.programFolder = Utf8ToWide(program.Path() + "/");
-        environment.userDataFolder = Utf8ToWide(home.DataHome() + "/Brimlow Files/");
-        environment.makeLighting = [](MusicLevelTarget&) { return nullptr; };
-        environment.useBus = false;
-        environment.endProcess = [](int) {};
+        MainWindowEnvironment environment = BenchEnvironment(devices, database, program, home);
         auto source = std::make_unique<StandInActiveWindows>();
         desktop = source.get();
         environment.activeWindows = std::move(source);
