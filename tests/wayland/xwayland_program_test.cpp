@@ -117,6 +117,18 @@ protected:
         return 0;
     }
 
+    // The title of the window sway has focused; empty for none.
+    std::string FocusedName() const {
+        const std::string tree = session_.Run("swaymsg -t get_tree").output;
+        const std::size_t at = tree.find("\"focused\": true");
+        const std::size_t name = tree.find("\"name\": \"", at);
+        if (at == std::string::npos || name == std::string::npos) {
+            return {};
+        }
+        const std::size_t start = name + 9;
+        return tree.substr(start, tree.find('"', start) - start);
+    }
+
     // A pixel of the output, at a point of the main window.
     std::uint32_t Pixel(int x, int y) const {
         const Pixels shown = session_.Screenshot();
@@ -206,6 +218,33 @@ TEST_F(XWaylandProgramTest, ADropDownClosesOnAClickOutside) {
     EXPECT_TRUE(WaitUntil([&] { return Pixel(150, 241) == closed; }, std::chrono::seconds(10)));
 }
 
+TEST_F(XWaylandProgramTest, TheTrayMenuClosesOnAClickOutside) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::optional<std::string> item = tray_->WaitForItem();
+    ASSERT_TRUE(item);
+    // The window takes input (it takes none while the keyboard is written to after connecting):
+    // the settings page.
+    const std::uint32_t keyPage = Pixel(200, 378);
+    ASSERT_TRUE(ClickUntil(41, 640, [&] { return Pixel(200, 378) != keyPage; }));
+    // The menu opens where the pointer is, on the window.
+    const auto openMenu = [&] {
+        session_.PointerTo(main_.x + 600, main_.y + 400);
+        return tray_->ContextMenu(*item) &&
+               WaitUntil([&] { return !Window("Menu Window").empty(); }, std::chrono::seconds(10));
+    };
+    const auto closed = [&] {
+        return WaitUntil([&] { return Window("Menu Window").empty(); }, std::chrono::seconds(5));
+    };
+
+    // A click on the desktop below the window, then one on free space of the window.
+    for (const auto& [x, y] : {std::pair{640, SwaySession::kOutputHeight - 10},
+                               std::pair{main_.x + 300, main_.y + 25}}) {
+        ASSERT_TRUE(openMenu());
+        session_.ClickAt(x, y);
+        EXPECT_TRUE(closed()) << x << ", " << y;
+    }
+}
+
 TEST_F(XWaylandProgramTest, TheWindowIsDraggedByItsFreeSpace) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const Geometry start = main_;
@@ -260,10 +299,16 @@ TEST_F(XWaylandProgramTest, AModalDialogHoldsTheWindow) {
             break;
         }
     }
-    // The window takes no clicks meanwhile: it stays on the key page, the dialog stays open.
+    // The window takes no clicks meanwhile: it stays on the key page, the dialog stays open
+    // and keeps the compositor's focus (the dialog is asked forward again when the compositor
+    // hands the focus to the window it holds).
     const std::uint32_t keyPage = Pixel(200, 378);
-    Click(41, 640);
-    Click(41, 640);
+    for (int press = 0; press < 2; ++press) {
+        Click(41, 640);
+        EXPECT_TRUE(WaitUntil([&] { return FocusedName() == "CloseWindowTipDlg"; },
+                              std::chrono::seconds(5)))
+            << FocusedName();
+    }
     EXPECT_EQ(Pixel(200, 378), keyPage);
     EXPECT_FALSE(Window("CloseWindowTipDlg").empty());
 }
