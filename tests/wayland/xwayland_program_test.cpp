@@ -4,6 +4,8 @@
 // the compositor with grim.
 #include <gtest/gtest.h>
 
+#include <glob.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "app/running_program.h"
 #include "app/stand_in_tray_host.h"
+#include "storage/device_database.h"
 #include "wayland/sway_session.h"
 
 namespace {
@@ -311,6 +314,48 @@ TEST_F(XWaylandProgramTest, AModalDialogHoldsTheWindow) {
     }
     EXPECT_EQ(Pixel(200, 378), keyPage);
     EXPECT_FALSE(Window("CloseWindowTipDlg").empty());
+}
+
+TEST_F(XWaylandProgramTest, RecordsAMacroFromKeysTypedWhileItsWindowHasTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // The macro page (its New button shows where the key page has none), a new macro, and
+    // the Record button, which the new macro enables.
+    const std::uint32_t keyPage = Pixel(405, 168);
+    ASSERT_TRUE(ClickUntil(41, 260, [&] { return Pixel(405, 168) != keyPage; }));
+    const std::uint32_t noMacro = Pixel(1000, 678);
+    ASSERT_TRUE(ClickUntil(405, 168, [&] { return Pixel(1000, 678) != noMacro; }));
+    // Recording disables the New button until it stops (read with the pointer away from it).
+    session_.PointerTo(main_.x + 600, main_.y + 400);
+    const std::uint32_t newButton = Pixel(405, 168);
+    ASSERT_TRUE(ClickUntil(1030, 678, [&] { return Pixel(405, 168) != newButton; }));
+    ASSERT_EQ(FocusedPid(), program_->Pid());
+    // Keys typed on a virtual keyboard of the compositor's seat, as a hand types them. The
+    // X server does not hear of the first event of a keyboard that has just come (it arrives
+    // with the keyboard's keymap): that one releases a key that is not down.
+    ASSERT_EQ(session_.Run("wtype -p b -k a -k b").exitCode, 0);
+    ASSERT_TRUE(ClickUntil(1030, 678, [&] { return Pixel(405, 168) == newButton; }));
+
+    // The macro as stored: each key pressed and released, in order.
+    glob_t found{};
+    ASSERT_EQ(glob((session_.Home() + "/data/*/db/*_data_v1.db").c_str(), 0, nullptr, &found), 0);
+    const std::string path = found.gl_pathv[0];
+    globfree(&found);
+    const std::size_t db = path.rfind("/db/");
+    const std::string layout = path.substr(db + 4, path.rfind("_data_v1.db") - db - 4);
+    DeviceDatabase database;
+    ASSERT_TRUE(database.OpenForDevice(Utf8ToWide(path.substr(0, db + 1)), Utf8ToWide(layout)));
+    std::vector<MacroRecord> macros;
+    ASSERT_GE(database.ListMacros(macros), 1);
+    std::vector<MacroEvent> events;
+    database.ListMacroEvents(macros.back().macro_id, events);
+    std::vector<std::pair<int, int>> recorded;
+    for (const MacroEvent& event : events) {
+        recorded.emplace_back(event.type, event.value);
+    }
+    EXPECT_EQ(recorded, (std::vector<std::pair<int, int>>{{kMacroKeyPress, 'A'},
+                                                          {kMacroKeyRelease, 'A'},
+                                                          {kMacroKeyPress, 'B'},
+                                                          {kMacroKeyRelease, 'B'}}));
 }
 
 TEST_F(XWaylandProgramTest, TextGoesToAndComesFromAnotherProgramsClipboard) {
