@@ -327,13 +327,18 @@ TEST_F(XWaylandProgramTest, RecordsAMacroFromKeysTypedWhileItsWindowHasTheFocus)
     // Recording disables the New button until it stops (read with the pointer away from it).
     session_.PointerTo(main_.x + 600, main_.y + 400);
     const std::uint32_t newButton = Pixel(405, 168);
-    ASSERT_TRUE(ClickUntil(1030, 678, [&] { return Pixel(405, 168) != newButton; }));
+    // (One click each: the button starts and stops by turns.)
+    Click(1030, 678);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(405, 168) != newButton; }, std::chrono::seconds(10)));
     ASSERT_EQ(FocusedPid(), program_->Pid());
     // Keys typed on a virtual keyboard of the compositor's seat, as a hand types them. The
-    // X server does not hear of the first event of a keyboard that has just come (it arrives
-    // with the keyboard's keymap): that one releases a key that is not down.
-    ASSERT_EQ(session_.Run("wtype -p b -k a -k b").exitCode, 0);
-    ASSERT_TRUE(ClickUntil(1030, 678, [&] { return Pixel(405, 168) == newButton; }));
+    // X server misses the first events of a keyboard that has just come with its keymap: the
+    // keyboard starts with mute keys, which are never recorded.
+    ASSERT_EQ(
+        session_.Run("wtype -k XF86AudioMute -k XF86AudioMute -k XF86AudioMute -k a -k b").exitCode,
+        0);
+    Click(1030, 678);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(405, 168) == newButton; }, std::chrono::seconds(10)));
 
     // The macro as stored: each key pressed and released, in order.
     glob_t found{};
