@@ -327,9 +327,19 @@ TEST_F(XWaylandProgramTest, RecordsAMacroFromKeysTypedWhileItsWindowHasTheFocus)
     // Recording disables the New button until it stops (read with the pointer away from it).
     session_.PointerTo(main_.x + 600, main_.y + 400);
     const std::uint32_t newButton = Pixel(405, 168);
-    // (One click each: the button starts and stops by turns.)
-    Click(1030, 678);
-    ASSERT_TRUE(WaitUntil([&] { return Pixel(405, 168) != newButton; }, std::chrono::seconds(10)));
+    // The button starts and stops by turns: clicked again only once a click has clearly gone
+    // unheard (the window takes no input while the macro is written to the keyboard).
+    const auto toggle = [&](bool recording) {
+        for (int tries = 0; tries < 5; ++tries) {
+            Click(1030, 678);
+            if (WaitUntil([&] { return (Pixel(405, 168) != newButton) == recording; },
+                          std::chrono::seconds(3))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(toggle(true));
     ASSERT_EQ(FocusedPid(), program_->Pid());
     // Keys typed on a virtual keyboard of the compositor's seat, as a hand types them. The
     // X server misses the first events of a keyboard that has just come with its keymap: the
@@ -337,8 +347,7 @@ TEST_F(XWaylandProgramTest, RecordsAMacroFromKeysTypedWhileItsWindowHasTheFocus)
     ASSERT_EQ(
         session_.Run("wtype -k XF86AudioMute -k XF86AudioMute -k XF86AudioMute -k a -k b").exitCode,
         0);
-    Click(1030, 678);
-    ASSERT_TRUE(WaitUntil([&] { return Pixel(405, 168) == newButton; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(toggle(false));
 
     // The macro as stored: each key pressed and released, in order.
     glob_t found{};
