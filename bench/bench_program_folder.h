@@ -1,12 +1,20 @@
-// The program folder and main-window environment that the window benchmarks run with.
+// The program folder, main-window environment and window rig that the window benchmarks run
+// with.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/keyboard_dlg.h"
+#include "device/hid/virtual_sleeper.h"
+#include "device/sim/simulated_hid_backend.h"
+#include "device/sim/simulated_keyboard_identity.h"
+#include "lumoui/core/toolkit_folders.h"
+#include "lumoui/win/headless/headless_backend.h"
 #include "support/temp_folder.h"
 
 // Stages `program` as the program folder: the shipped catalogue with its update address turned
@@ -41,3 +49,41 @@ inline MainWindowEnvironment BenchEnvironment(HidDeviceManager& devices, DeviceD
     environment.endProcess = [](int) {};
     return environment;
 }
+
+// The main window of a benchmark on the headless display in virtual time, against one
+// simulated keyboard, over a staged program folder. The benchmark makes the window; the rig
+// closes it.
+struct BenchWindowRig {
+    explicit BenchWindowRig(SimulatedKeyboardIdentity identity) {
+        display = LumoUI::UseHeadlessBackend();
+        const std::string out = BRIMLOW_OUT_DIR;
+        LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
+        StageBenchProgram(program, home);
+        keyboard = backend->AddKeyboard(std::move(identity));
+    }
+    ~BenchWindowRig() {
+        window.reset();
+        LumoUI::HeadlessBackend::Pump();
+        LumoUI::SetApplicationFolder(L"");
+    }
+    BenchWindowRig(const BenchWindowRig&) = delete;
+    BenchWindowRig& operator=(const BenchWindowRig&) = delete;
+
+    // Runs virtual time until the window's queue is empty and its worker asleep.
+    void Settle() {
+        for (int i = 0; i < 2000 && !(window->IsQueueEmpty() && window->IsAsleep()); ++i) {
+            display->AdvanceTime(KeyboardDlg::kIntervalMs);
+        }
+        LumoUI::HeadlessBackend::Pump();
+    }
+
+    IsolatedHome home;
+    TempFolder program;
+    LumoUI::HeadlessBackend* display = nullptr;
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
+    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
+    HidDeviceManager devices{backend, sleeper};
+    DeviceDatabase database;
+    std::shared_ptr<SimulatedKeyboard> keyboard;
+    std::unique_ptr<KeyboardDlg> window;
+};

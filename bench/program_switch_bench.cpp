@@ -14,12 +14,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/keyboard_dlg.h"
+#include "app/stand_in_active_windows.h"
 #include "bench_program_folder.h"
 #include "device/hid/virtual_sleeper.h"
 #include "device/sim/simulated_hid_backend.h"
@@ -34,40 +34,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class StandInActiveWindows final : public ActiveWindowSource {
-public:
-    bool Start(Callback onActiveWindow) override {
-        const std::lock_guard guard(lock_);
-        callback_ = std::move(onActiveWindow);
-        return true;
-    }
-    void Stop() override {
-        const std::lock_guard guard(lock_);
-        callback_ = {};
-    }
-    void Activate(const WindowIdentity& window) {
-        const std::lock_guard guard(lock_);
-        if (callback_) {
-            callback_(window);
-        }
-    }
-
-private:
-    std::mutex lock_;
-    Callback callback_;
-};
-
-struct SwitchRig {
-    explicit SwitchRig(SimulatedKeyboardIdentity identity) {
-        display = LumoUI::UseHeadlessBackend();
-        const std::string out = BRIMLOW_OUT_DIR;
-        LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
-        StageBenchProgram(program, home);
+struct SwitchRig : BenchWindowRig {
+    explicit SwitchRig(SimulatedKeyboardIdentity identity) : BenchWindowRig(std::move(identity)) {
         for (const char* name : {"editor", "viewer", "mail", "chat"}) {
             program.WriteFile(std::string("apps/") + name, "#!/bin/sh\n");
         }
-        keyboard = backend->AddKeyboard(std::move(identity));
-
         MainWindowEnvironment environment = BenchEnvironment(devices, database, program, home);
         auto source = std::make_unique<StandInActiveWindows>();
         desktop = source.get();
@@ -79,18 +50,6 @@ struct SwitchRig {
         window->SelectTab(1);
         Fill();
         Settle();
-    }
-    ~SwitchRig() {
-        window.reset();
-        LumoUI::HeadlessBackend::Pump();
-        LumoUI::SetApplicationFolder(L"");
-    }
-
-    void Settle() {
-        for (int i = 0; i < 2000 && !(window->IsQueueEmpty() && window->IsAsleep()); ++i) {
-            display->AdvanceTime(KeyboardDlg::kIntervalMs);
-        }
-        LumoUI::HeadlessBackend::Pump();
     }
 
     // Ten profiles with 40 remapped keys each, the first four linked to programs.
@@ -120,15 +79,6 @@ struct SwitchRig {
         return {.pid = 4000, .exePath = program / ("apps/" + name), .wmClass = name};
     }
 
-    IsolatedHome home;
-    TempFolder program;
-    LumoUI::HeadlessBackend* display = nullptr;
-    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
-    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
-    HidDeviceManager devices{backend, sleeper};
-    DeviceDatabase database;
-    std::shared_ptr<SimulatedKeyboard> keyboard;
-    std::unique_ptr<KeyboardDlg> window;
     StandInActiveWindows* desktop = nullptr;
 };
 

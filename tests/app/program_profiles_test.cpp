@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/key_page_fixture.h"
+#include "app/stand_in_active_windows.h"
 #include "profiles/program_links.h"
 
 namespace mainwindow {
@@ -25,30 +25,6 @@ constexpr int kKeyA = 0x04;
 constexpr int kLinkFileRow = 0;
 constexpr int kLinkNextRow = 1;
 constexpr int kUnlinkRow = 2;
-
-// A desktop whose active window the test sets.
-class StandInActiveWindows final : public ActiveWindowSource {
-public:
-    bool Start(Callback onActiveWindow) override {
-        const std::lock_guard guard(lock_);
-        callback_ = std::move(onActiveWindow);
-        return true;
-    }
-    void Stop() override {
-        const std::lock_guard guard(lock_);
-        callback_ = {};
-    }
-    void Activate(const WindowIdentity& window) {
-        const std::lock_guard guard(lock_);
-        if (callback_) {
-            callback_(window);
-        }
-    }
-
-private:
-    std::mutex lock_;
-    Callback callback_;
-};
 
 class ProgramProfilesTest : public KeyPageTest {
 protected:
