@@ -165,33 +165,15 @@ void CRecordList::OpenEditor(int row) {
     focused_ = 1;
 }
 
-void CRecordList::HideEdit(int force) {
-    if (edited_ == selection_ && force == 0) {
-        return;  // a click elsewhere in the edited row keeps editing
-    }
-    focused_ = 0;
-    if (edited_ < 0 || !editor_) {
-        return;
-    }
-    const int row = edited_;
-    edited_ = -1;
-    const CString text = editor_->GetEditText();
-    const bool untouched = text == editor_->GetOriginalText();  // also after Escape
-    editor_->HideEdit();
-    if (untouched) {
-        return;
-    }
+bool CRecordList::StoreEdit(int row, const CString& text) {
     const int delay =
         std::clamp(text.empty() ? kEmptyDelay : LeadingNumber(text), kMinDelay, kMaxDelay);
-    {
-        RowsLock lock(rowsLock_);
-        if (!Valid(row) || rows_[static_cast<size_t>(row)]->delay == delay) {
-            return;
-        }
-        rows_[static_cast<size_t>(row)]->delay = delay;
+    RowsLock lock(rowsLock_);
+    if (!Valid(row) || rows_[static_cast<size_t>(row)]->delay == delay) {
+        return false;
     }
-    SendMessageW(MN_EDITEND, static_cast<UINT>(row), row);
-    UpdateControl(1, 0);
+    rows_[static_cast<size_t>(row)]->delay = delay;
+    return true;
 }
 
 // --- drawing ---

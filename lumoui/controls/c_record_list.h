@@ -63,10 +63,8 @@ public:
     void EnableShowEdit(int on) { editing_ = on != 0 ? 1 : 0; }
     // Opens the editor over the selected row's delay cell.
     void ShowEdit();
-    // Ends the edit: kept going when the edited row is still the selection and `force` is 0;
-    // else the typed delay (empty: 10; clamped to the delay range) replaces the row's when it
-    // differs, with MN_EDITEND.
-    void HideEdit(int force) override;
+    // HideEdit (RowListPanel) stores the typed delay (empty: 10; clamped to the delay range)
+    // when it differs from the row's.
 
 private:
     size_t RowCount() const override { return rows_.size(); }
@@ -77,6 +75,7 @@ private:
     // The scroll bar's width is kept free whether it shows or not.
     int ContentWidth() const override { return rect_.Width() - kScrollThickness; }
     void OpenEditor(int row);
+    bool StoreEdit(int row, const CString& text) override;
 
     std::vector<std::unique_ptr<RecordItem>> rows_;
     int editing_ = 1;

@@ -279,32 +279,20 @@ void DListBox::ShowEdit() {
     UpdateControl(1, 0);  // the row shows the editor frame
 }
 
-void DListBox::HideEdit(int force) {
-    if (edited_ == selection_ && force == 0) {
-        return;  // a press on the renamed row keeps the editor open
-    }
-    focused_ = 0;
-    if (edited_ < 0 || !editor_) {
-        return;
-    }
-    const int row = edited_;
-    edited_ = -1;
-    const CString text = editor_->GetEditText();
-    const bool untouched = text == editor_->GetOriginalText();  // also after Escape
-    editor_->HideEdit();
+void DListBox::EditClosed() {
     UpdateControl(1, 0);  // the row shows its name again
-    if (untouched || static_cast<int>(text.size()) > editLimit_) {
-        return;  // an over-long name keeps the old one
+}
+
+bool DListBox::StoreEdit(int row, const CString& text) {
+    if (static_cast<int>(text.size()) > editLimit_) {
+        return false;  // an over-long name keeps the old one
     }
-    {
-        RowsLock lock(rowsLock_);
-        if (!Valid(row) || rows_[static_cast<size_t>(row)].text == text) {
-            return;
-        }
-        rows_[static_cast<size_t>(row)].text = text;
+    RowsLock lock(rowsLock_);
+    if (!Valid(row) || rows_[static_cast<size_t>(row)].text == text) {
+        return false;
     }
-    SendMessageW(MN_EDITEND, static_cast<UINT>(row), row);
-    UpdateControl(1, 0);
+    rows_[static_cast<size_t>(row)].text = text;
+    return true;
 }
 
 // --- drawing ---

@@ -79,9 +79,7 @@ public:
     void EnableShowEdit(int on) { renaming_ = on != 0 ? 1 : 0; }
     // Opens the editor over the selected row's name.
     void ShowEdit();
-    // Ends a rename: kept going when the edited row is still the selection and `force` is 0;
-    // else a changed text replaces the row's and MN_EDITEND follows.
-    void HideEdit(int force) override;
+    // HideEdit (RowListPanel) stores a changed name no longer than the limit.
     // The longest name the editor takes (10 unless set).
     void SetEditLimit(int limit) { editLimit_ = std::max(1, limit); }
     int GetEditLimit() const { return editLimit_; }
@@ -103,6 +101,9 @@ private:
     int ContentWidth() const override;
     // The editor's rectangle over row `index`, in window pixels.
     CRect EditorRect(int index) const;
+    bool StoreEdit(int row, const CString& text) override;
+    // The row shows its name again.
+    void EditClosed() override;
 
     std::vector<Row> rows_;
     int renaming_ = 0;

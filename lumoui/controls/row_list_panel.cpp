@@ -241,6 +241,29 @@ int RowListPanel::SetControlFocus(int focus) {
     return MPanel::SetControlFocus(focus);
 }
 
+// --- editing in place ---
+
+void RowListPanel::HideEdit(int force) {
+    if (edited_ == selection_ && force == 0) {
+        return;  // a press on the edited row keeps the editor open
+    }
+    focused_ = 0;
+    if (edited_ < 0 || !editor_) {
+        return;
+    }
+    const int row = edited_;
+    edited_ = -1;
+    const CString text = editor_->GetEditText();
+    const bool untouched = text == editor_->GetOriginalText();  // also after Escape
+    editor_->HideEdit();
+    EditClosed();
+    if (untouched || !StoreEdit(row, text)) {
+        return;
+    }
+    SendMessageW(MN_EDITEND, static_cast<UINT>(row), row);
+    UpdateControl(1, 0);
+}
+
 // --- drawing ---
 
 void RowListPanel::RenderCache(HDC& dc, const ListViewRange& view) {

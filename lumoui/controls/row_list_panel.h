@@ -50,8 +50,10 @@ public:
     void SetItemHeight(int height);
     int GetItemHeight() const { return rowHeight_; }
 
-    // Ends an edit: kept going when the edited row is still the selection and `force` is 0.
-    virtual void HideEdit(int force) = 0;
+    // Ends an edit: kept going when the edited row is still the selection and `force` is 0;
+    // else a changed text that the list stores for its row is told with MN_EDITEND (wparam
+    // and lparam = the row).
+    void HideEdit(int force);
     int GetEditItem() const { return edited_; }
     CEditWindow* GetEditor() const { return editor_.get(); }
 
@@ -70,6 +72,10 @@ protected:
 
     // The rows' width: the list less its scroll bar.
     virtual int ContentWidth() const = 0;
+    // What was typed into row `row`'s editor, changed: whether the row took it.
+    virtual bool StoreEdit(int row, const CString& text) = 0;
+    // The editor has just closed.
+    virtual void EditClosed() {}
 
     bool Valid(int index) const { return index >= 0 && static_cast<size_t>(index) < RowCount(); }
     ListViewRange ViewRange() const;
