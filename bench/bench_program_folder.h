@@ -2,11 +2,15 @@
 // with.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "app/keyboard_dlg.h"
@@ -48,6 +52,29 @@ inline MainWindowEnvironment BenchEnvironment(HidDeviceManager& devices, DeviceD
     environment.useBus = false;
     environment.endProcess = [](int) {};
     return environment;
+}
+
+// The moment the keyboard's first report came after `act`, watched from a thread of its own
+// (polled every 20 microseconds) so that the window's painting after it does not count. With
+// `pump`, this thread serves the window's messages meanwhile (the worker may call on it).
+inline std::chrono::steady_clock::time_point FirstReportAfter(SimulatedKeyboard& keyboard,
+                                                              const std::function<void()>& act,
+                                                              bool pump = false) {
+    std::chrono::steady_clock::time_point arrived;
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (keyboard.Reports().empty()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        arrived = std::chrono::steady_clock::now();
+        done = true;
+    });
+    act();
+    while (pump && !done) {
+        LumoUI::HeadlessBackend::Pump();
+    }
+    watcher.join();
+    return arrived;
 }
 
 // The main window of a benchmark on the headless display in virtual time, against one

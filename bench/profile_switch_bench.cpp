@@ -9,13 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "app/keyboard_dlg.h"
 #include "bench_program_folder.h"
@@ -78,21 +73,6 @@ struct SwitchRig : BenchWindowRig {
 
     CustomKeyPage* keyPage = nullptr;
 };
-
-// The moment the keyboard's first report came, watched from a thread of its own so that the
-// window's painting after the click does not count: polled every 20 microseconds.
-Clock::time_point FirstReportAfter(SimulatedKeyboard& keyboard, const std::function<void()>& act) {
-    Clock::time_point arrived;
-    std::thread watcher([&] {
-        while (keyboard.Reports().empty()) {
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
-        arrived = Clock::now();
-    });
-    act();
-    watcher.join();
-    return arrived;
-}
 
 void MeasureSwitch(benchmark::State& state, SimulatedKeyboardIdentity identity) {
     SwitchRig rig(std::move(identity));

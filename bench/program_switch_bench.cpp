@@ -8,15 +8,9 @@
 // them linked to programs; two programs are activated in turn. The goal is under 10 ms.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "app/keyboard_dlg.h"
 #include "app/stand_in_active_windows.h"
@@ -88,23 +82,15 @@ void MeasureFocusChange(benchmark::State& state, SimulatedKeyboardIdentity ident
     for (auto _ : state) {
         editor = !editor;
         rig.keyboard->ClearReports();
-        Clock::time_point arrived;
-        std::atomic<bool> done{false};
-        // The first report's moment, watched from a thread of its own (every 20 microseconds).
-        std::thread watcher([&] {
-            while (rig.keyboard->Reports().empty()) {
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
-            }
-            arrived = Clock::now();
-            done = true;
-        });
-        const Clock::time_point start = Clock::now();
-        rig.desktop->Activate(rig.App(editor ? "editor" : "viewer"));
+        Clock::time_point start;
         // The window thread serves the worker's call meanwhile.
-        while (!done) {
-            LumoUI::HeadlessBackend::Pump();
-        }
-        watcher.join();
+        const Clock::time_point arrived = FirstReportAfter(
+            *rig.keyboard,
+            [&] {
+                start = Clock::now();
+                rig.desktop->Activate(rig.App(editor ? "editor" : "viewer"));
+            },
+            true);
         state.SetIterationTime(std::chrono::duration<double>(arrived - start).count());
         rig.Settle();
     }
