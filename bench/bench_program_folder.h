@@ -77,24 +77,38 @@ inline std::chrono::steady_clock::time_point FirstReportAfter(SimulatedKeyboard&
     return arrived;
 }
 
-// The main window of a benchmark on the headless display in virtual time, against one
-// simulated keyboard, over a staged program folder. The benchmark makes the window; the rig
-// closes it.
-struct BenchWindowRig {
-    explicit BenchWindowRig(SimulatedKeyboardIdentity identity) {
-        display = LumoUI::UseHeadlessBackend();
+// What a benchmark's main window runs on: the headless display (with `options`), a staged
+// program folder, simulated devices in virtual time and the database.
+struct BenchProgram {
+    explicit BenchProgram(const LumoUI::HeadlessOptions& options = {}) {
+        display = LumoUI::UseHeadlessBackend(options);
         const std::string out = BRIMLOW_OUT_DIR;
         LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
         StageBenchProgram(program, home);
+    }
+    ~BenchProgram() { LumoUI::SetApplicationFolder(L""); }
+    BenchProgram(const BenchProgram&) = delete;
+    BenchProgram& operator=(const BenchProgram&) = delete;
+
+    IsolatedHome home;
+    TempFolder program;
+    LumoUI::HeadlessBackend* display = nullptr;
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
+    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
+    HidDeviceManager devices{backend, sleeper};
+    DeviceDatabase database;
+};
+
+// The main window of a benchmark against one simulated keyboard. The benchmark makes the
+// window; the rig closes it.
+struct BenchWindowRig : BenchProgram {
+    explicit BenchWindowRig(SimulatedKeyboardIdentity identity) {
         keyboard = backend->AddKeyboard(std::move(identity));
     }
     ~BenchWindowRig() {
         window.reset();
         LumoUI::HeadlessBackend::Pump();
-        LumoUI::SetApplicationFolder(L"");
     }
-    BenchWindowRig(const BenchWindowRig&) = delete;
-    BenchWindowRig& operator=(const BenchWindowRig&) = delete;
 
     // Runs virtual time until the window's queue is empty and its worker asleep.
     void Settle() {
@@ -104,13 +118,6 @@ struct BenchWindowRig {
         LumoUI::HeadlessBackend::Pump();
     }
 
-    IsolatedHome home;
-    TempFolder program;
-    LumoUI::HeadlessBackend* display = nullptr;
-    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
-    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
-    HidDeviceManager devices{backend, sleeper};
-    DeviceDatabase database;
     std::shared_ptr<SimulatedKeyboard> keyboard;
     std::unique_ptr<KeyboardDlg> window;
 };
