@@ -31,6 +31,9 @@ public:
     // Whether native Wayland programs are seen (the compositor keeps a foreign-toplevel list).
     bool SeesNativePrograms() const { return toplevels_.IsRunning(); }
 
+    // How often either side's thread woke (measurements: both sleep while the focus stays).
+    std::uint64_t WakeUps() const { return x11_.Wakeups() + toplevels_.WakeUps(); }
+
     // True when the compositor can tell of native Wayland programs; connects once and lets go.
     static bool CompositorTellsFocus(const std::string& waylandDisplay = {});
 
