@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,8 +57,10 @@ protected:
 };
 
 TEST_F(WaylandProgramProfilesTest, FocusingEachLinkedProgramPutsItsProfileOnTheKeyboard) {
-    OpenFollowing(nullptr, std::make_unique<WaylandActiveWindowSource>(session_.XDisplay(),
-                                                                       session_.WaylandSocket()));
+    auto following =
+        std::make_unique<WaylandActiveWindowSource>(session_.XDisplay(), session_.WaylandSocket());
+    const WaylandActiveWindowSource& source = *following;
+    OpenFollowing(nullptr, std::move(following));
     // The second profile for the X11 program, by its executable; the third for the native one,
     // by its app id.
     ASSERT_TRUE(LinkProfile(database, second,
@@ -93,6 +96,25 @@ TEST_F(WaylandProgramProfilesTest, FocusingEachLinkedProgramPutsItsProfileOnTheK
         EXPECT_TRUE(WaitForKeyboard(first, 0));
     }
     EXPECT_EQ(database.GetActiveProfile(), first) << "the default stays the stored one";
+
+    // While the focus stays nothing wakes: once the windows' last words are in, neither side of
+    // the source, nor the worker, nor the keyboard hears anything.
+    bool quiet = false;
+    for (int tries = 0; tries < 20 && !quiet; ++tries) {
+        const std::uint64_t wakeUps = source.WakeUps();
+        quiet = !WaitUntil([&] { return source.WakeUps() != wakeUps; }, 300ms);
+    }
+    ASSERT_TRUE(quiet);
+    ASSERT_TRUE(Settle());
+    simulated->ClearReports();
+    const std::uint64_t wakeUps = source.WakeUps();
+    EXPECT_FALSE(WaitUntil(
+        [&] {
+            LumoUI::HeadlessBackend::Pump();
+            return source.WakeUps() != wakeUps || !window->IsAsleep() ||
+                   !simulated->Reports().empty();
+        },
+        500ms));
 }
 
 }  // namespace
