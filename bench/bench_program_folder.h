@@ -10,7 +10,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "app/keyboard_dlg.h"
@@ -54,26 +53,38 @@ inline MainWindowEnvironment BenchEnvironment(HidDeviceManager& devices, DeviceD
     return environment;
 }
 
-// The moment the keyboard's first report came after `act`, watched from a thread of its own
-// (polled every 20 microseconds) so that the window's painting after it does not count. With
-// `pump`, this thread serves the window's messages meanwhile (the worker may call on it).
+// The moment the keyboard's first report came after `act`, noted on the thread that wrote it
+// as the keyboard took it, so that the window's painting after it does not count. This thread
+// sleeps meanwhile; with `pump`, it serves the window's messages as they come (the worker may
+// call on it) and is woken by the report.
 inline std::chrono::steady_clock::time_point FirstReportAfter(SimulatedKeyboard& keyboard,
                                                               const std::function<void()>& act,
                                                               bool pump = false) {
     std::chrono::steady_clock::time_point arrived;
     std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        while (keyboard.Reports().empty()) {
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+    const DWORD thread = GetCurrentThreadId();
+    keyboard.SetReportCallback([&](const RecordedReport&) {
+        if (done.load()) {
+            return;
         }
         arrived = std::chrono::steady_clock::now();
-        done = true;
+        done.store(true);
+        done.notify_all();
+        if (pump) {
+            PostThreadMessageW(thread, WM_NULL, 0, 0);
+        }
     });
     act();
-    while (pump && !done) {
-        LumoUI::HeadlessBackend::Pump();
+    if (pump) {
+        // A report that comes after the look at `done` leaves its message in the queue, so the
+        // wait returns for it.
+        for (LumoUI::HeadlessBackend::Pump(); !done.load(); LumoUI::HeadlessBackend::Pump()) {
+            WaitMessage();
+        }
+    } else {
+        done.wait(false);
     }
-    watcher.join();
+    keyboard.SetReportCallback(nullptr);
     return arrived;
 }
 

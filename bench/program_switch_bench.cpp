@@ -14,6 +14,7 @@
 
 #include "app/stand_in_active_windows.h"
 #include "program_switch_rig.h"
+#include "switch_times.h"
 
 namespace {
 
@@ -34,15 +35,17 @@ void MeasureFocusChange(benchmark::State& state, SimulatedKeyboardIdentity ident
         rig.Link(2 + i, LinkOfWindow(app(names[i])));
     }
     bool editor = false;
+    SwitchTimes times(0.010);
     for (auto _ : state) {
         editor = !editor;
         rig.keyboard->ClearReports();
         const Clock::time_point start = Clock::now();
         desktop.Activate(app(editor ? "editor" : "viewer"));
         const Clock::time_point arrived = rig.PumpUntilFirstReport();
-        state.SetIterationTime(std::chrono::duration<double>(arrived - start).count());
+        times.Add(state, std::chrono::duration<double>(arrived - start).count());
         rig.Settle();
     }
+    times.Report(state);
 }
 
 void BM_FocusChangeFirstFamily(benchmark::State& state) {

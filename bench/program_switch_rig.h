@@ -34,9 +34,8 @@ struct ProgramSwitchRig : BenchWindowRig {
         window->RefreshPages(kKeyPageBit);
     }
 
-    // Pumps the window thread (which serves the worker's calls) until the keyboard has a
-    // report; the report's moment, noted by a thread of its own that looks every 20
-    // microseconds.
+    // Serves the window thread's messages (the worker calls on it) until the keyboard takes a
+    // report; the report's moment.
     Clock::time_point PumpUntilFirstReport() {
         return FirstReportAfter(
             *keyboard, [] {}, true);

@@ -2,18 +2,20 @@
 // focus between a native program (foot, linked by its app id) and an X11 one (xmessage, linked
 // by its executable), and the main window follows through the desktop's own source. Measured
 // is our own time: from the moment the first of the source's threads wakes with the
-// compositor's or the X server's news until the keyboard's first report. The protocol's waits
-// run in virtual time. The goal is under 10 ms.
+// compositor's or the X server's news (as the source notes it) until the keyboard takes its
+// first report (as the keyboard tells it); nothing polls meanwhile. The protocol's waits run in
+// virtual time. The goal is under 10 ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "os/wayland_active_window_source.h"
 #include "program_switch_rig.h"
+#include "switch_times.h"
 #include "wayland/sway_session.h"
 
 namespace {
@@ -51,44 +53,33 @@ void MeasureFocusChange(benchmark::State& state, SimulatedKeyboardIdentity ident
 
     auto source =
         std::make_unique<WaylandActiveWindowSource>(session.XDisplay(), session.WaylandSocket());
-    const WaylandActiveWindowSource& watched = *source;
+    WaylandActiveWindowSource& watched = *source;
     ProgramSwitchRig rig(std::move(identity), std::move(source));
     rig.Link(2, {.exePath = L"/usr/bin/xmessage", .wmClass = L"", .serial = 0});
     rig.Link(3, {.exePath = L"", .wmClass = L"brimlow-native", .serial = 0});
 
     bool toNative = false;
-    double worst = 0;
-    double over = 0;
+    SwitchTimes times(0.010);
     for (auto _ : state) {
         toNative = !toNative;
         rig.keyboard->ClearReports();
-        const std::uint64_t asleep = watched.WakeUps();
-        // The first wake-up's moment, noted by a thread of its own (every 20 microseconds),
-        // while another asks sway to move the focus.
-        Clock::time_point woke;
-        std::thread watcher([&] {
-            while (watched.WakeUps() == asleep) {
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
-            }
-            woke = Clock::now();
-        });
+        // Both sides sleep now: the first wake-up after this is the news of the focus change.
+        watched.TakeFirstWake();
         std::thread asker([&] {
             session.Run(toNative ? "swaymsg -q '[app_id=\"brimlow-native\"] focus'"
                                  : "swaymsg -q '[class=\"Xmessage\"] focus'");
         });
         const Clock::time_point arrived = rig.PumpUntilFirstReport();
-        watcher.join();
         asker.join();
-        const double seconds = std::chrono::duration<double>(arrived - woke).count();
-        worst = std::max(worst, seconds);
-        over += seconds > 0.010 ? 1 : 0;
-        state.SetIterationTime(seconds);
+        const std::optional<Clock::time_point> woke = watched.TakeFirstWake();
+        if (!woke) {
+            state.SkipWithError("the source told of the focus without waking");
+            break;
+        }
+        times.Add(state, std::chrono::duration<double>(arrived - *woke).count());
         rig.Settle();
     }
-    // The slowest switch, and the share of switches over the goal (a busy machine's scheduler
-    // shows there).
-    state.counters["worst_ms"] = worst * 1000;
-    state.counters["over_10ms"] = benchmark::Counter(over, benchmark::Counter::kAvgIterations);
+    times.Report(state);
 }
 
 void BM_WaylandFocusChangeFirstFamily(benchmark::State& state) {

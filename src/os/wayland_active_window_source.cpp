@@ -1,5 +1,6 @@
 #include "os/wayland_active_window_source.h"
 
+#include <algorithm>
 #include <utility>
 
 WaylandActiveWindowSource::WaylandActiveWindowSource(std::string x11Display,
@@ -115,6 +116,15 @@ void WaylandActiveWindowSource::Tell() {
     told_ = true;
     last_ = window;
     onActiveWindow_(last_);
+}
+
+std::optional<FirstWakeMoment::Clock::time_point> WaylandActiveWindowSource::TakeFirstWake() {
+    const auto x11 = x11_.TakeFirstWake();
+    const auto wayland = toplevels_.TakeFirstWake();
+    if (x11 && wayland) {
+        return std::min(*x11, *wayland);
+    }
+    return x11 ? x11 : wayland;
 }
 
 bool WaylandActiveWindowSource::CompositorTellsFocus(const std::string& waylandDisplay) {

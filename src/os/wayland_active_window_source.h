@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
 
     // How often either side's thread woke (measurements: both sleep while the focus stays).
     std::uint64_t WakeUps() const { return x11_.Wakeups() + toplevels_.WakeUps(); }
+    // When either side's thread first woke since the last call (measurements: a change's news
+    // reaches us then); none while both slept.
+    std::optional<FirstWakeMoment::Clock::time_point> TakeFirstWake();
 
     // True when the compositor can tell of native Wayland programs; connects once and lets go.
     static bool CompositorTellsFocus(const std::string& waylandDisplay = {});

@@ -172,6 +172,7 @@ void WlrToplevelFocus::Run() {
                           {syncAsked_.Get(), POLLIN, 0}};
         const int ready = poll(waits, 3, -1);
         ++wakeUps_;
+        firstWake_.Note();
         if (ready < 0 && errno == EINTR) {
             wl_display_cancel_read(display_);
             continue;

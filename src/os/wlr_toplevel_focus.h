@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "os/first_wake_moment.h"
 #include "os/unique_fd.h"
 
 struct wl_display;
@@ -50,6 +52,8 @@ public:
 
     // How often the thread woke up (tests: it sleeps while nothing changes).
     std::uint64_t WakeUps() const { return wakeUps_.load(); }
+    // When the thread first woke since the last call (measurements); none while it slept.
+    std::optional<FirstWakeMoment::Clock::time_point> TakeFirstWake() { return firstWake_.Take(); }
 
 private:
     struct Toplevel {
@@ -83,4 +87,5 @@ private:
     std::map<wl_callback*, std::uint64_t> syncs_;
     std::thread thread_;
     std::atomic<std::uint64_t> wakeUps_{0};
+    FirstWakeMoment firstWake_;
 };

@@ -196,6 +196,7 @@ void X11ActiveWindowSource::Run(Callback onActiveWindow) {
             continue;
         }
         ++wakeups_;
+        firstWake_.Note();
         if ((waits[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             return;
         }

@@ -11,11 +11,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "os/active_window_source.h"
+#include "os/first_wake_moment.h"
 #include "os/unique_fd.h"
 
 struct xcb_connection_t;
@@ -42,6 +44,8 @@ public:
 
     // How often the thread woke; for idle measurements.
     std::uint64_t Wakeups() const { return wakeups_.load(); }
+    // When the thread first woke since the last call (measurements); none while it slept.
+    std::optional<FirstWakeMoment::Clock::time_point> TakeFirstWake() { return firstWake_.Take(); }
 
 private:
     struct Atoms {
@@ -68,4 +72,5 @@ private:
     std::atomic<std::uint64_t> syncRound_{0};
     std::thread thread_;
     std::atomic<std::uint64_t> wakeups_{0};
+    FirstWakeMoment firstWake_;
 };

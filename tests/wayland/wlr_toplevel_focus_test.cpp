@@ -109,15 +109,24 @@ TEST_F(WlrToplevelFocusTest, FollowsTheFocusBetweenNativeAndX11Windows) {
             !WaitUntil([&] { return focus_.WakeUps() != wakeUps; }, std::chrono::milliseconds(300));
     }
     EXPECT_TRUE(quiet);
+    focus_.TakeFirstWake();
     const std::uint64_t wakeUps = focus_.WakeUps();
     EXPECT_FALSE(session_.Run("swaymsg -t get_version").output.empty());
     EXPECT_FALSE(
         WaitUntil([&] { return focus_.WakeUps() != wakeUps; }, std::chrono::milliseconds(500)));
+    EXPECT_FALSE(focus_.TakeFirstWake().has_value());
 
-    // The window closes: no window is focused any more.
+    // The window closes: no window is focused any more. The watcher woke for it in between,
+    // and says when.
+    const auto closing = std::chrono::steady_clock::now();
     native.Stop();
     x11.Stop();
     EXPECT_TRUE(WaitForTold(""));
+    const auto told = std::chrono::steady_clock::now();
+    const auto woke = focus_.TakeFirstWake();
+    ASSERT_TRUE(woke.has_value());
+    EXPECT_GE(*woke, closing);
+    EXPECT_LE(*woke, told);
 }
 
 TEST(WlrToplevelFocusNoCompositorTest, WithoutACompositorNothingStarts) {

@@ -1,5 +1,7 @@
 #include "device/sim/simulated_keyboard.h"
 
+#include <utility>
+
 #include "os/hid_interface_name.h"
 
 namespace {
@@ -170,6 +172,11 @@ void SimulatedKeyboard::ClearReports() {
     reports_.clear();
 }
 
+void SimulatedKeyboard::SetReportCallback(ReportCallback callback) {
+    const std::lock_guard lock(lock_);
+    onReport_ = std::move(callback);
+}
+
 std::unique_ptr<HidHandle> SimulatedKeyboard::Open(size_t interfaceIndex, CString& error) {
     std::uint64_t generation = 0;
     {
@@ -248,4 +255,7 @@ void SimulatedKeyboard::Record(size_t interfaceIndex, ReportKind kind,
     report.bytes.assign(bytes.begin(), bytes.end());
     report.accepted = accepted;
     reports_.push_back(std::move(report));
+    if (onReport_) {
+        onReport_(reports_.back());
+    }
 }

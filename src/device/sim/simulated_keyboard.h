@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -61,6 +62,11 @@ public:
     // A copy of the report log, oldest first.
     std::vector<RecordedReport> Reports() const;
     void ClearReports();
+    // Called with each report as the log takes it, on the thread that wrote or read it and
+    // under the keyboard's lock (it must not call the keyboard); none stops the calls. Lets a
+    // measurement note the moment a report came without watching the log.
+    using ReportCallback = std::function<void(const RecordedReport&)>;
+    void SetReportCallback(ReportCallback callback);
     // Handles open on any of the keyboard's interfaces now.
     int OpenHandles() const { return openHandles_.load(); }
     // Times a transfer came to an interface while another one to it was still in progress.
@@ -110,4 +116,5 @@ private:
     int failWrites_ = 0;
     int readsLeft_ = -1;
     DeviceChangeCallback callback_;
+    ReportCallback onReport_;
 };

@@ -269,4 +269,25 @@ TEST_F(SimulatedKeyboardTest, UnplugEndsOpenHandlesAndAnnouncesEveryInterface) {
     EXPECT_EQ(keyboard_->Reports().size(), 1u);
 }
 
+TEST_F(SimulatedKeyboardTest, TheReportCallbackSeesEachReportAsTheLogTakesIt) {
+    Connect(201);
+    std::vector<RecordedReport> seen;
+    keyboard_->SetReportCallback([&](const RecordedReport& report) { seen.push_back(report); });
+    Feature({7, 0x23, 0x45, 0x67, 0x89});
+    keyboard_->FailNextWrites(1);
+    EXPECT_FALSE(rig_.manager.SendFeature(FeatureReport({7, 0x24})));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].accepted);
+    EXPECT_FALSE(seen[1].accepted);
+    const std::vector<RecordedReport> log = keyboard_->Reports();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(seen[1].bytes, log[1].bytes);
+
+    // Without a callback nothing more is told; the log goes on.
+    keyboard_->SetReportCallback(nullptr);
+    Feature({7, 0x25});
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(keyboard_->Reports().size(), 3u);
+}
+
 }  // namespace
