@@ -122,11 +122,11 @@ TEST_F(WlrToplevelFocusTest, FollowsTheFocusBetweenNativeAndX11Windows) {
     native.Stop();
     x11.Stop();
     EXPECT_TRUE(WaitForTold(""));
-    const auto told = std::chrono::steady_clock::now();
+    const auto toldAt = std::chrono::steady_clock::now();
     const auto woke = focus_.TakeFirstWake();
     ASSERT_TRUE(woke.has_value());
     EXPECT_GE(*woke, closing);
-    EXPECT_LE(*woke, told);
+    EXPECT_LE(*woke, toldAt);
 }
 
 TEST(WlrToplevelFocusNoCompositorTest, WithoutACompositorNothingStarts) {
