@@ -1,0 +1,28 @@
+#include "os/net_strings.h"
+
+#include <charconv>
+
+std::string NetStrings(const std::vector<std::string>& strings) {
+    std::string out;
+    for (const std::string& text : strings) {
+        out += std::to_string(text.size()) + ":" + text + ",";
+    }
+    return out;
+}
+
+bool ReadNetStrings(std::string_view bytes, std::vector<std::string>& strings) {
+    strings.clear();
+    while (!bytes.empty()) {
+        size_t length = 0;
+        const auto [end, error] =
+            std::from_chars(bytes.data(), bytes.data() + bytes.size(), length);
+        const size_t digits = static_cast<size_t>(end - bytes.data());
+        if (error != std::errc() || digits == 0 || digits >= bytes.size() || *end != ':' ||
+            bytes.size() - digits - 1 < length + 1 || bytes[digits + 1 + length] != ',') {
+            return false;
+        }
+        strings.emplace_back(bytes.substr(digits + 1, length));
+        bytes.remove_prefix(digits + 1 + length + 1);
+    }
+    return true;
+}
