@@ -8,31 +8,16 @@
 // them linked to programs; two programs are activated in turn. The goal is under 10 ms.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
-#include <thread>
 
-#include "app/keyboard_dlg.h"
-#include "bench_program_folder.h"
-#include "device/hid/virtual_sleeper.h"
-#include "device/sim/simulated_hid_backend.h"
-#include "device/sim/simulated_keyboard_identity.h"
-#include "lumoui/core/toolkit_folders.h"
-#include "lumoui/win/headless/headless_backend.h"
-#include "pages/custom_key_page.h"
-#include "profiles/program_links.h"
-#include "support/temp_folder.h"
+#include "program_switch_rig.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ProgramSwitchRig::Clock;
 
 class StandInActiveWindows final : public ActiveWindowSource {
 public:
@@ -57,104 +42,27 @@ private:
     Callback callback_;
 };
 
-struct SwitchRig {
-    explicit SwitchRig(SimulatedKeyboardIdentity identity) {
-        display = LumoUI::UseHeadlessBackend();
-        const std::string out = BRIMLOW_OUT_DIR;
-        LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
-        StageBenchProgram(program, home);
-        for (const char* name : {"editor", "viewer", "mail", "chat"}) {
-            program.WriteFile(std::string("apps/") + name, "#!/bin/sh\n");
-        }
-        keyboard = backend->AddKeyboard(std::move(identity));
-
-        MainWindowEnvironment environment = BenchEnvironment(devices, database, program, home);
-        auto source = std::make_unique<StandInActiveWindows>();
-        desktop = source.get();
-        environment.activeWindows = std::move(source);
-        window = std::make_unique<KeyboardDlg>(std::move(environment));
-        window->AddPage(std::make_unique<CustomKeyPage>());
-        window->CreateMainWindow();
-        Settle();
-        window->SelectTab(1);
-        Fill();
-        Settle();
-    }
-    ~SwitchRig() {
-        window.reset();
-        LumoUI::HeadlessBackend::Pump();
-        LumoUI::SetApplicationFolder(L"");
-    }
-
-    void Settle() {
-        for (int i = 0; i < 2000 && !(window->IsQueueEmpty() && window->IsAsleep()); ++i) {
-            display->AdvanceTime(KeyboardDlg::kIntervalMs);
-        }
-        LumoUI::HeadlessBackend::Pump();
-    }
-
-    // Ten profiles with 40 remapped keys each, the first four linked to programs.
-    void Fill() {
-        for (int profile = 1; profile <= 10; ++profile) {
-            if (profile > 3) {
-                database.InsertProfile({0, L"Extra " + std::to_wstring(profile), 0, L"", 0});
-            }
-            for (int i = 0; i < 40; ++i) {
-                KeyAssignment remap;
-                remap.profile = profile;
-                remap.key_code = 0x04 + i;
-                remap.macro_type = kKeyFunctionType;
-                remap.macro_value = 0x04 + (i + profile) % 26;
-                remap.macro_desc = L"X";
-                database.SaveKeyAssignment(remap);
-            }
-        }
-        const char* const names[] = {"editor", "viewer", "mail", "chat"};
-        for (int i = 0; i < 4; ++i) {
-            LinkProfile(database, 2 + i, LinkOfWindow(App(names[i])));
-        }
-        window->RefreshPages(kKeyPageBit);
-    }
-
-    WindowIdentity App(const std::string& name) {
-        return {.pid = 4000, .exePath = program / ("apps/" + name), .wmClass = name};
-    }
-
-    IsolatedHome home;
-    TempFolder program;
-    LumoUI::HeadlessBackend* display = nullptr;
-    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
-    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
-    HidDeviceManager devices{backend, sleeper};
-    DeviceDatabase database;
-    std::shared_ptr<SimulatedKeyboard> keyboard;
-    std::unique_ptr<KeyboardDlg> window;
-    StandInActiveWindows* desktop = nullptr;
-};
-
 void MeasureFocusChange(benchmark::State& state, SimulatedKeyboardIdentity identity) {
-    SwitchRig rig(std::move(identity));
+    auto source = std::make_unique<StandInActiveWindows>();
+    StandInActiveWindows& desktop = *source;
+    ProgramSwitchRig rig(std::move(identity), std::move(source));
+    // The first four extra profiles belong to programs.
+    const auto app = [&](const std::string& name) {
+        return WindowIdentity{
+            .pid = 4000, .exePath = rig.program / ("apps/" + name), .wmClass = name};
+    };
+    const char* const names[] = {"editor", "viewer", "mail", "chat"};
+    for (int i = 0; i < 4; ++i) {
+        rig.program.WriteFile(std::string("apps/") + names[i], "#!/bin/sh\n");
+        rig.Link(2 + i, LinkOfWindow(app(names[i])));
+    }
     bool editor = false;
     for (auto _ : state) {
         editor = !editor;
         rig.keyboard->ClearReports();
-        Clock::time_point arrived;
-        std::atomic<bool> done{false};
-        // The first report's moment, watched from a thread of its own (every 20 microseconds).
-        std::thread watcher([&] {
-            while (rig.keyboard->Reports().empty()) {
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
-            }
-            arrived = Clock::now();
-            done = true;
-        });
         const Clock::time_point start = Clock::now();
-        rig.desktop->Activate(rig.App(editor ? "editor" : "viewer"));
-        // The window thread serves the worker's call meanwhile.
-        while (!done) {
-            LumoUI::HeadlessBackend::Pump();
-        }
-        watcher.join();
+        desktop.Activate(app(editor ? "editor" : "viewer"));
+        const Clock::time_point arrived = rig.PumpUntilFirstReport();
         state.SetIterationTime(std::chrono::duration<double>(arrived - start).count());
         rig.Settle();
     }

@@ -4,7 +4,10 @@
 
 WaylandActiveWindowSource::WaylandActiveWindowSource(std::string x11Display,
                                                      std::string waylandDisplay)
-    : waylandDisplay_(std::move(waylandDisplay)), x11_(std::move(x11Display)) {}
+    : waylandDisplay_(std::move(waylandDisplay)), x11_(std::move(x11Display)) {
+    x11_.SetSyncCallback([this](std::uint64_t round) { OnSynced(true, round); });
+    toplevels_.SetSyncCallback([this](std::uint64_t round) { OnSynced(false, round); });
+}
 
 WaylandActiveWindowSource::~WaylandActiveWindowSource() {
     Stop();
@@ -25,6 +28,7 @@ bool WaylandActiveWindowSource::Start(Callback onActiveWindow) {
         x11Classes_.clear();
         appId_.clear();
         last_ = {};
+        round_ = asked_ = x11Synced_ = wlrSynced_ = 0;
     }
     const bool x11 = x11_.Start([this](const WindowIdentity& window) { OnX11Window(window); });
     const bool wayland = toplevels_.Start(
@@ -43,10 +47,13 @@ bool WaylandActiveWindowSource::Start(Callback onActiveWindow) {
 }
 
 void WaylandActiveWindowSource::Stop() {
+    {
+        // From here on neither side's words reach the other (nor the callback).
+        const std::lock_guard guard(lock_);
+        onActiveWindow_ = nullptr;
+    }
     x11_.Stop();
     toplevels_.Stop();
-    const std::lock_guard guard(lock_);
-    onActiveWindow_ = nullptr;
 }
 
 void WaylandActiveWindowSource::OnX11Window(const WindowIdentity& window) {
@@ -56,6 +63,7 @@ void WaylandActiveWindowSource::OnX11Window(const WindowIdentity& window) {
     if (!window.wmClass.empty()) {
         x11Classes_.insert(window.wmClass);
     }
+    ++round_;
     Tell();
 }
 
@@ -63,6 +71,16 @@ void WaylandActiveWindowSource::OnFocusedAppId(const std::string& appId) {
     const std::lock_guard guard(lock_);
     appId_ = appId;
     appIdTold_ = true;
+    ++round_;
+    Tell();
+}
+
+void WaylandActiveWindowSource::OnSynced(bool x11, std::uint64_t round) {
+    const std::lock_guard guard(lock_);
+    if (round != round_) {
+        return;  // a word came since: a later round trip answers for it
+    }
+    (x11 ? x11Synced_ : wlrSynced_) = round;
     Tell();
 }
 
@@ -76,9 +94,17 @@ void WaylandActiveWindowSource::Tell() {
     WindowIdentity window = x11Window_;
     if (window.IsEmpty()) {
         // The two sides hear of a change in either order: an app id that is an X11 program's
-        // class while X11 names no window means one side is not there yet. Waiting for it keeps
-        // a half-known identity (and a needless profile switch) away.
-        if (x11Classes_.contains(appId_)) {
+        // class while X11 names no window may mean that one side is not there yet. Waiting for
+        // it keeps a half-known identity (and a needless profile switch) away. Whether one is
+        // behind, a round trip to each tells: the compositor sends the focus to both at once,
+        // so once both have answered, an X11 that still names no window means a native program
+        // whose app id happens to be that class.
+        if (x11Classes_.contains(appId_) && (x11Synced_ != round_ || wlrSynced_ != round_)) {
+            if (asked_ != round_) {
+                asked_ = round_;
+                x11_.Sync(round_);
+                toplevels_.Sync(round_);
+            }
             return;
         }
         window.wmClass = appId_;

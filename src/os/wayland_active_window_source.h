@@ -5,6 +5,7 @@
 // polls.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -30,12 +31,16 @@ public:
     // Whether native Wayland programs are seen (the compositor keeps a foreign-toplevel list).
     bool SeesNativePrograms() const { return toplevels_.IsRunning(); }
 
+    // How often either side's thread woke (measurements: both sleep while the focus stays).
+    std::uint64_t WakeUps() const { return x11_.Wakeups() + toplevels_.WakeUps(); }
+
     // True when the compositor can tell of native Wayland programs; connects once and lets go.
     static bool CompositorTellsFocus(const std::string& waylandDisplay = {});
 
 private:
     void OnX11Window(const WindowIdentity& window);
     void OnFocusedAppId(const std::string& appId);
+    void OnSynced(bool x11, std::uint64_t round);
     // Tells the callback the combined identity when it changed. Called under lock_.
     void Tell();
 
@@ -50,6 +55,13 @@ private:
     std::string appId_;
     // The classes of the X11 windows seen so far.
     std::set<std::string> x11Classes_;
+    // Each word from either side starts a new round; a round trip to both sides asked for in
+    // it (`asked_`) tells whether one side was only behind (`x11Synced_`, `wlrSynced_`: the
+    // rounds their last round trips answered).
+    std::uint64_t round_ = 0;
+    std::uint64_t asked_ = 0;
+    std::uint64_t x11Synced_ = 0;
+    std::uint64_t wlrSynced_ = 0;
     bool told_ = false;
     WindowIdentity last_;
 };

@@ -69,10 +69,27 @@ struct WlrToplevelFocus::Listeners {
     }
     static void Parent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_handle_v1*) {}
 
+    // Every event sent before the round trip has been handled: the focus it left is told
+    // before the round trip's end.
+    static void Synced(void* data, wl_callback* callback, std::uint32_t) {
+        WlrToplevelFocus& self = Self(data);
+        const auto found = self.syncs_.find(callback);
+        const std::uint64_t round = found != self.syncs_.end() ? found->second : 0;
+        if (found != self.syncs_.end()) {
+            self.syncs_.erase(found);
+        }
+        wl_callback_destroy(callback);
+        self.Report();
+        if (self.onSynced_) {
+            self.onSynced_(round);
+        }
+    }
+
     static constexpr wl_registry_listener kRegistry = {Global, GlobalRemove};
     static constexpr zwlr_foreign_toplevel_manager_v1_listener kManager = {NewToplevel, Finished};
     static constexpr zwlr_foreign_toplevel_handle_v1_listener kHandle = {
         Title, AppId, OutputEnter, OutputLeave, State, Done, Closed, Parent};
+    static constexpr wl_callback_listener kSync = {Synced};
 };
 
 bool WlrToplevelFocus::Start(Callback onFocus, const std::string& display) {
@@ -92,7 +109,8 @@ bool WlrToplevelFocus::Start(Callback onFocus, const std::string& display) {
         return false;
     }
     stop_.Reset(eventfd(0, EFD_CLOEXEC));
-    if (!stop_.IsValid()) {
+    syncAsked_.Reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!stop_.IsValid() || !syncAsked_.IsValid()) {
         Disconnect();
         return false;
     }
@@ -111,10 +129,21 @@ void WlrToplevelFocus::Stop() {
     }
     Disconnect();
     stop_.Reset();
+    syncAsked_.Reset();
     onFocus_ = nullptr;
 }
 
+void WlrToplevelFocus::Sync(std::uint64_t round) {
+    syncRound_ = round;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(syncAsked_.Get(), &one, sizeof one);
+}
+
 void WlrToplevelFocus::Disconnect() {
+    for (const auto& [callback, round] : syncs_) {
+        wl_callback_destroy(callback);
+    }
+    syncs_.clear();
     for (auto& [handle, toplevel] : toplevels_) {
         zwlr_foreign_toplevel_handle_v1_destroy(handle);
     }
@@ -138,8 +167,10 @@ void WlrToplevelFocus::Run() {
             wl_display_dispatch_pending(display_);
         }
         wl_display_flush(display_);
-        pollfd waits[] = {{wl_display_get_fd(display_), POLLIN, 0}, {stop_.Get(), POLLIN, 0}};
-        const int ready = poll(waits, 2, -1);
+        pollfd waits[] = {{wl_display_get_fd(display_), POLLIN, 0},
+                          {stop_.Get(), POLLIN, 0},
+                          {syncAsked_.Get(), POLLIN, 0}};
+        const int ready = poll(waits, 3, -1);
         ++wakeUps_;
         if (ready < 0 && errno == EINTR) {
             wl_display_cancel_read(display_);
@@ -150,7 +181,19 @@ void WlrToplevelFocus::Run() {
             wl_display_cancel_read(display_);
             return;
         }
-        if (wl_display_read_events(display_) < 0 || wl_display_dispatch_pending(display_) < 0) {
+        if ((waits[0].revents & POLLIN) == 0) {
+            wl_display_cancel_read(display_);
+        } else if (wl_display_read_events(display_) < 0) {
+            return;
+        }
+        if ((waits[2].revents & POLLIN) != 0) {
+            std::uint64_t asked = 0;
+            [[maybe_unused]] const ssize_t read = ::read(syncAsked_.Get(), &asked, sizeof asked);
+            wl_callback* callback = wl_display_sync(display_);
+            syncs_[callback] = syncRound_.load();
+            wl_callback_add_listener(callback, &Listeners::kSync, this);
+        }
+        if (wl_display_dispatch_pending(display_) < 0) {
             return;
         }
         Report();

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "os/unique_fd.h"
 
@@ -18,11 +19,14 @@ struct wl_display;
 struct wl_registry;
 struct zwlr_foreign_toplevel_manager_v1;
 struct zwlr_foreign_toplevel_handle_v1;
+struct wl_callback;
 
 class WlrToplevelFocus {
 public:
     // The app id of the focused window; empty when no window has the focus.
     using Callback = std::function<void(const std::string& appId)>;
+    // A round trip asked for by Sync has ended (with the round it was asked for).
+    using SyncCallback = std::function<void(std::uint64_t round)>;
 
     WlrToplevelFocus() = default;
     ~WlrToplevelFocus() { Stop(); }
@@ -36,6 +40,12 @@ public:
     bool Start(Callback onFocus, const std::string& display = {});
     // When it returns the callback is not running and is not called again. Safe twice.
     void Stop();
+    // Called on the watcher's thread when a round trip asked for by Sync ends. Set before Start.
+    void SetSyncCallback(SyncCallback onSynced) { onSynced_ = std::move(onSynced); }
+    // Asks the watcher for a round trip to the compositor: when `onSynced` gets `round` (or a
+    // later one), everything the compositor said before this call has been told. Any thread,
+    // also the callback's; never blocks. Requests made meanwhile are answered together.
+    void Sync(std::uint64_t round);
     bool IsRunning() const { return thread_.joinable(); }
 
     // How often the thread woke up (tests: it sleeps while nothing changes).
@@ -58,6 +68,7 @@ private:
     void Disconnect();
 
     Callback onFocus_;
+    SyncCallback onSynced_;
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     zwlr_foreign_toplevel_manager_v1* manager_ = nullptr;
@@ -65,6 +76,11 @@ private:
     bool reported_ = false;
     std::string focused_;
     UniqueFd stop_;
+    // Sync's wake-up, and the round it asked for last.
+    UniqueFd syncAsked_;
+    std::atomic<std::uint64_t> syncRound_{0};
+    // Round trips under way, with the round each answers.
+    std::map<wl_callback*, std::uint64_t> syncs_;
     std::thread thread_;
     std::atomic<std::uint64_t> wakeUps_{0};
 };

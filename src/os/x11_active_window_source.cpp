@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -120,9 +121,11 @@ bool X11ActiveWindowSource::Start(Callback onActiveWindow) {
         connection_,
         xcb_change_window_attributes_checked(connection_, root_, XCB_CW_EVENT_MASK, &mask));
     int pipeEnds[2] = {-1, -1};
-    if (error != nullptr || atoms_.activeWindow == XCB_ATOM_NONE ||
+    syncAsked_.Reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (error != nullptr || atoms_.activeWindow == XCB_ATOM_NONE || !syncAsked_.IsValid() ||
         pipe2(pipeEnds, O_CLOEXEC) != 0) {
         std::free(error);
+        syncAsked_.Reset();
         Disconnect();
         return false;
     }
@@ -143,7 +146,14 @@ void X11ActiveWindowSource::Stop() {
     }
     stopRead_.Reset();
     stopWrite_.Reset();
+    syncAsked_.Reset();
     Disconnect();
+}
+
+void X11ActiveWindowSource::Sync(std::uint64_t round) {
+    syncRound_ = round;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(syncAsked_.Get(), &one, sizeof one);
 }
 
 void X11ActiveWindowSource::Disconnect() {
@@ -156,8 +166,9 @@ void X11ActiveWindowSource::Disconnect() {
 void X11ActiveWindowSource::Run(Callback onActiveWindow) {
     std::uint32_t active = ReadActiveWindow();
     onActiveWindow(IdentityOf(active));
-    pollfd waits[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0},
-                       {stopRead_.Get(), POLLIN, 0}};
+    pollfd waits[3] = {{xcb_get_file_descriptor(connection_), POLLIN, 0},
+                       {stopRead_.Get(), POLLIN, 0},
+                       {syncAsked_.Get(), POLLIN, 0}};
     for (;;) {
         // Every event already read (also those that came in with a reply) first, then wait.
         bool changed = false;
@@ -181,12 +192,27 @@ void X11ActiveWindowSource::Run(Callback onActiveWindow) {
             }
             continue;
         }
-        if (poll(waits, 2, -1) < 0) {
+        if (poll(waits, 3, -1) < 0) {
             continue;
         }
         ++wakeups_;
         if ((waits[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             return;
+        }
+        if ((waits[2].revents & POLLIN) != 0) {
+            // The property as the server holds it now: a reply comes after every request the
+            // server had taken before ours.
+            std::uint64_t asked = 0;
+            [[maybe_unused]] const ssize_t got = read(syncAsked_.Get(), &asked, sizeof asked);
+            const std::uint64_t round = syncRound_.load();
+            const std::uint32_t now = ReadActiveWindow();
+            if (now != active) {
+                active = now;
+                onActiveWindow(IdentityOf(active));
+            }
+            if (onSynced_) {
+                onSynced_(round);
+            }
         }
     }
 }

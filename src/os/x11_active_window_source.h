@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "os/active_window_source.h"
 #include "os/unique_fd.h"
@@ -28,6 +30,15 @@ public:
 
     bool Start(Callback onActiveWindow) override;
     void Stop() override;
+
+    // A look asked for by Sync has ended (with the round it was asked for).
+    using SyncCallback = std::function<void(std::uint64_t round)>;
+    // Called on the thread when a look asked for by Sync ends. Set before Start.
+    void SetSyncCallback(SyncCallback onSynced) { onSynced_ = std::move(onSynced); }
+    // Asks the thread to read the active window again from the server: when `onSynced` gets
+    // `round` (or a later one), a change the server made before this call has been told. Any
+    // thread, also the callback's; never blocks. Requests made meanwhile are answered together.
+    void Sync(std::uint64_t round);
 
     // How often the thread woke; for idle measurements.
     std::uint64_t Wakeups() const { return wakeups_.load(); }
@@ -51,6 +62,10 @@ private:
     std::string hostName_;
     UniqueFd stopRead_;
     UniqueFd stopWrite_;
+    SyncCallback onSynced_;
+    // Sync's wake-up, and the round it asked for last.
+    UniqueFd syncAsked_;
+    std::atomic<std::uint64_t> syncRound_{0};
     std::thread thread_;
     std::atomic<std::uint64_t> wakeups_{0};
 };

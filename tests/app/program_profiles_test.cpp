@@ -2,130 +2,25 @@
 // told of active windows by a stand-in desktop. The keyboard follows the active program's
 // profile and gets the default back for other programs; storms of focus changes coalesce; the
 // profile list's menu links programs.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "app/key_page_fixture.h"
-#include "profiles/program_links.h"
+#include "app/program_profiles_fixture.h"
 
 namespace mainwindow {
 namespace {
 
-constexpr int kKeyA = 0x04;
 // The program menu's rows.
 constexpr int kLinkFileRow = 0;
 constexpr int kLinkNextRow = 1;
 constexpr int kUnlinkRow = 2;
-
-// A desktop whose active window the test sets.
-class StandInActiveWindows final : public ActiveWindowSource {
-public:
-    bool Start(Callback onActiveWindow) override {
-        const std::lock_guard guard(lock_);
-        callback_ = std::move(onActiveWindow);
-        return true;
-    }
-    void Stop() override {
-        const std::lock_guard guard(lock_);
-        callback_ = {};
-    }
-    void Activate(const WindowIdentity& window) {
-        const std::lock_guard guard(lock_);
-        if (callback_) {
-            callback_(window);
-        }
-    }
-
-private:
-    std::mutex lock_;
-    Callback callback_;
-};
-
-class ProgramProfilesTest : public KeyPageTest {
-protected:
-    void SetUp() override {
-        KeyPageTest::SetUp();
-        program.WriteFile("apps/editor", "#!/bin/sh\n");
-        program.WriteFile("apps/viewer", "#!/bin/sh\n");
-        program.WriteFile("apps/notes.txt", "not a program\n");
-        for (const char* name : {"apps/editor", "apps/viewer"}) {
-            chmod((program / name).c_str(), 0755);
-        }
-    }
-
-    void OpenFollowing(HidDeviceManager* manager = nullptr) {
-        simulated = backend->AddKeyboard(SimulatedK201(0));
-        MainWindowEnvironment environment = Environment();
-        if (manager != nullptr) {
-            environment.devices = manager;
-        }
-        auto source = std::make_unique<StandInActiveWindows>();
-        desktop = source.get();
-        environment.activeWindows = std::move(source);
-        window = std::make_unique<KeyboardDlg>(std::move(environment));
-        auto page = std::make_unique<CustomKeyPage>();
-        keyPage = page.get();
-        window->AddPage(std::move(page));
-        window->AddPage(std::make_unique<LightPage>());
-        ASSERT_NE(window->CreateMainWindow(), nullptr);
-        ASSERT_TRUE(window->ProgramProfiles().IsFollowing());
-        ASSERT_TRUE(Settle());
-        window->SelectTab(1);
-        LumoUI::HeadlessBackend::Pump();
-        first = RowProfile(0);
-        second = RowProfile(1);
-        third = RowProfile(2);
-        // The second profile plays B on A, the third C; the first leaves A alone.
-        Remap(second, 0x05);
-        Remap(third, 0x06);
-    }
-
-    int RowProfile(int row) { return static_cast<int>(Profiles()->GetItemData(row)); }
-    void Remap(int profile, int usage) {
-        KeyAssignment remap;
-        remap.profile = profile;
-        remap.key_code = kKeyA;
-        remap.macro_type = kKeyFunctionType;
-        remap.macro_value = usage;
-        ASSERT_GT(database.SaveKeyAssignment(remap), 0);
-    }
-    // The usage the keyboard plays on A; 0 for its own.
-    int KeyboardA() {
-        for (const auto& [slot, function] : simulated->State().functionSlots) {
-            if (function.keyCode == kKeyA) {
-                return function.usage;
-            }
-        }
-        return 0;
-    }
-    WindowIdentity App(const std::string& name, pid_t pid = 4000) {
-        // As /proc names executables: every link resolved.
-        const std::string path =
-            std::filesystem::weakly_canonical(program / ("apps/" + name)).string();
-        return {.pid = pid, .exePath = path, .wmClass = name};
-    }
-    bool Focus(const WindowIdentity& app) {
-        desktop->Activate(app);
-        return Settle();
-    }
-    void Link(int profile, const std::string& name) {
-        ASSERT_TRUE(LinkProfile(database, profile, LinkOfWindow(App(name))));
-    }
-
-    StandInActiveWindows* desktop = nullptr;
-    int first = 0;
-    int second = 0;
-    int third = 0;
-};
 
 TEST_F(ProgramProfilesTest, TheActiveProgramsProfileComesAndTheDefaultReturns) {
     OpenFollowing();

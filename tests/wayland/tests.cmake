@@ -8,3 +8,8 @@ target_link_libraries(${TEST_TARGET} PRIVATE ${PIPEWIRE_LINK_LIBRARIES} ${GIO_LI
 brimlow_wayland_protocol(${TEST_TARGET} ${WLR_PROTOCOLS_DIR}/wlr-virtual-pointer-unstable-v1.xml)
 target_include_directories(${TEST_TARGET} SYSTEM PRIVATE ${WAYLAND_CLIENT_INCLUDE_DIRS})
 target_link_libraries(${TEST_TARGET} PRIVATE ${WAYLAND_CLIENT_LINK_LIBRARIES})
+# The main window reads the shipped language files beside the test program, as in the app
+# tests.
+add_custom_command(TARGET ${TEST_TARGET} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${BRIMLOW_OUT_DIR}/language
+            $<TARGET_FILE_DIR:${TEST_TARGET}>/language)

@@ -204,6 +204,38 @@ TEST_F(WaylandActiveWindowSourceTest, TellsNativeAndX11ProgramsInTurn) {
     source_.Stop();
 }
 
+TEST_F(WaylandActiveWindowSourceTest, ANativeProgramNamedAsAnX11ProgramsClassIsTold) {
+    // An X11 program's class is known first; then a native program whose app id is that very
+    // class takes the focus. X11 names no window while it has it: it is told by its app id.
+    auto x11 = std::make_unique<OwnX11Window>(session_.XDisplay());
+    ASSERT_TRUE(x11->IsOpen());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Focus("[class=\"BrimlowX11\"]");
+            return SwayFocuses("class", "BrimlowX11");
+        },
+        std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForTold(IsX11Window)) << Describe(Told());
+
+    const auto namesake = [](const WindowIdentity& window) {
+        return window == WindowIdentity{.pid = 0, .exePath = "", .wmClass = "BrimlowX11"};
+    };
+    BackgroundProcess native;
+    ASSERT_TRUE(native.Start(session_.AsUser({"foot", "--app-id=BrimlowX11", "sleep", "60"}), {},
+                             "/dev/null"));
+    ASSERT_TRUE(WaitForTold(namesake)) << Describe(Told());
+    EXPECT_TRUE(SwayFocuses("app_id", "BrimlowX11"));
+    for (int round = 0; round < 3; ++round) {
+        Focus("[class=\"BrimlowX11\"]");
+        ASSERT_TRUE(WaitForTold(IsX11Window)) << Describe(Told());
+        EXPECT_TRUE(SwayFocuses("class", "BrimlowX11"));
+        Focus("[app_id=\"BrimlowX11\"]");
+        ASSERT_TRUE(WaitForTold(namesake)) << Describe(Told());
+        EXPECT_TRUE(SwayFocuses("app_id", "BrimlowX11"));
+    }
+    source_.Stop();
+}
+
 TEST(WaylandActiveWindowSourceNoDesktopTest, WithoutDesktopNothingStarts) {
     WaylandActiveWindowSource source(":9999", "/nonexistent/wayland-0");
     EXPECT_FALSE(source.Start([](const WindowIdentity&) {}));
