@@ -1,12 +1,24 @@
-// The program folder and main-window environment that the window benchmarks run with.
+// The program folder, main-window environment and window rig that the window benchmarks run
+// with.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "app/keyboard_dlg.h"
+#include "device/hid/virtual_sleeper.h"
+#include "device/sim/simulated_hid_backend.h"
+#include "device/sim/simulated_keyboard_identity.h"
+#include "lumoui/core/toolkit_folders.h"
+#include "lumoui/win/headless/headless_backend.h"
 #include "support/temp_folder.h"
 
 // Stages `program` as the program folder: the shipped catalogue with its update address turned
@@ -41,3 +53,71 @@ inline MainWindowEnvironment BenchEnvironment(HidDeviceManager& devices, DeviceD
     environment.endProcess = [](int) {};
     return environment;
 }
+
+// The moment the keyboard's first report came after `act`, watched from a thread of its own
+// (polled every 20 microseconds) so that the window's painting after it does not count. With
+// `pump`, this thread serves the window's messages meanwhile (the worker may call on it).
+inline std::chrono::steady_clock::time_point FirstReportAfter(SimulatedKeyboard& keyboard,
+                                                              const std::function<void()>& act,
+                                                              bool pump = false) {
+    std::chrono::steady_clock::time_point arrived;
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (keyboard.Reports().empty()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        arrived = std::chrono::steady_clock::now();
+        done = true;
+    });
+    act();
+    while (pump && !done) {
+        LumoUI::HeadlessBackend::Pump();
+    }
+    watcher.join();
+    return arrived;
+}
+
+// What a benchmark's main window runs on: the headless display (with `options`), a staged
+// program folder, simulated devices in virtual time and the database.
+struct BenchProgram {
+    explicit BenchProgram(const LumoUI::HeadlessOptions& options = {}) {
+        display = LumoUI::UseHeadlessBackend(options);
+        const std::string out = BRIMLOW_OUT_DIR;
+        LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
+        StageBenchProgram(program, home);
+    }
+    ~BenchProgram() { LumoUI::SetApplicationFolder(L""); }
+    BenchProgram(const BenchProgram&) = delete;
+    BenchProgram& operator=(const BenchProgram&) = delete;
+
+    IsolatedHome home;
+    TempFolder program;
+    LumoUI::HeadlessBackend* display = nullptr;
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
+    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
+    HidDeviceManager devices{backend, sleeper};
+    DeviceDatabase database;
+};
+
+// The main window of a benchmark against one simulated keyboard. The benchmark makes the
+// window; the rig closes it.
+struct BenchWindowRig : BenchProgram {
+    explicit BenchWindowRig(SimulatedKeyboardIdentity identity) {
+        keyboard = backend->AddKeyboard(std::move(identity));
+    }
+    ~BenchWindowRig() {
+        window.reset();
+        LumoUI::HeadlessBackend::Pump();
+    }
+
+    // Runs virtual time until the window's queue is empty and its worker asleep.
+    void Settle() {
+        for (int i = 0; i < 2000 && !(window->IsQueueEmpty() && window->IsAsleep()); ++i) {
+            display->AdvanceTime(KeyboardDlg::kIntervalMs);
+        }
+        LumoUI::HeadlessBackend::Pump();
+    }
+
+    std::shared_ptr<SimulatedKeyboard> keyboard;
+    std::unique_ptr<KeyboardDlg> window;
+};

@@ -8,10 +8,10 @@
 //  - BM_FreeDrag/N: N drag steps per worker step (16 ms), the worker free to run.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/main_window_fixture.h"
+#include "bench_program_folder.h"
 #include "lumoui/controls/d_list_box.h"
 #include "lumoui/controls/m_slider.h"
 #include "pages/light_page.h"
@@ -29,21 +29,11 @@ struct LightWindow {
     LightWindow() {
         const std::string out = BRIMLOW_OUT_DIR;
         LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
-        program.WriteFile("config.xml", mainwindow::ReadText(out + "/config.xml"));
-        std::filesystem::create_directory_symlink(out + "/layouts", program / "layouts");
-        std::filesystem::create_directory_symlink(out + "/skins", program / "skins");
-        std::filesystem::create_directories(home.DataHome() + "/Brimlow Files/db");
+        StageBenchProgram(program, home);
         keyboard = backend->AddKeyboard(SimulatedK102());
 
-        MainWindowEnvironment environment;
-        environment.devices = &devices;
-        environment.database = &database;
-        environment.programFolder = Utf8ToWide(program.Path() + "/");
-        environment.userDataFolder = Utf8ToWide(home.DataHome() + "/Brimlow Files/");
+        MainWindowEnvironment environment = BenchEnvironment(devices, database, program, home);
         environment.deviceWatch = std::make_unique<mainwindow::TestDeviceWatch>(backend);
-        environment.makeLighting = [](MusicLevelTarget&) { return nullptr; };
-        environment.useBus = false;
-        environment.endProcess = [](int) {};
         window = std::make_unique<KeyboardDlg>(std::move(environment));
         auto light = std::make_unique<LightPage>();
         page = light.get();

@@ -9,13 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "app/keyboard_dlg.h"
 #include "bench_program_folder.h"
@@ -32,16 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct SwitchRig {
-    explicit SwitchRig(SimulatedKeyboardIdentity identity) {
-        display = LumoUI::UseHeadlessBackend();
-        const std::string out = BRIMLOW_OUT_DIR;
-        LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
-        StageBenchProgram(program, home);
-        keyboard = backend->AddKeyboard(std::move(identity));
-
-        MainWindowEnvironment environment = BenchEnvironment(devices, database, program, home);
-        window = std::make_unique<KeyboardDlg>(std::move(environment));
+struct SwitchRig : BenchWindowRig {
+    explicit SwitchRig(SimulatedKeyboardIdentity identity) : BenchWindowRig(std::move(identity)) {
+        window = std::make_unique<KeyboardDlg>(BenchEnvironment(devices, database, program, home));
         auto page = std::make_unique<CustomKeyPage>();
         keyPage = page.get();
         window->AddPage(std::move(page));
@@ -50,18 +38,6 @@ struct SwitchRig {
         window->SelectTab(1);
         Fill();
         Settle();
-    }
-    ~SwitchRig() {
-        window.reset();
-        LumoUI::HeadlessBackend::Pump();
-        LumoUI::SetApplicationFolder(L"");
-    }
-
-    void Settle() {
-        for (int i = 0; i < 2000 && !(window->IsQueueEmpty() && window->IsAsleep()); ++i) {
-            display->AdvanceTime(KeyboardDlg::kIntervalMs);
-        }
-        LumoUI::HeadlessBackend::Pump();
     }
 
     // Profiles 1 and 2 with 40 remapped keys each and a light mode of their own.
@@ -95,32 +71,8 @@ struct SwitchRig {
         return CPoint(rect.left + 200, rect.top + 100 + 32 * row + 16);
     }
 
-    IsolatedHome home;
-    TempFolder program;
-    LumoUI::HeadlessBackend* display = nullptr;
-    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
-    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
-    HidDeviceManager devices{backend, sleeper};
-    DeviceDatabase database;
-    std::shared_ptr<SimulatedKeyboard> keyboard;
-    std::unique_ptr<KeyboardDlg> window;
     CustomKeyPage* keyPage = nullptr;
 };
-
-// The moment the keyboard's first report came, watched from a thread of its own so that the
-// window's painting after the click does not count: polled every 20 microseconds.
-Clock::time_point FirstReportAfter(SimulatedKeyboard& keyboard, const std::function<void()>& act) {
-    Clock::time_point arrived;
-    std::thread watcher([&] {
-        while (keyboard.Reports().empty()) {
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
-        arrived = Clock::now();
-    });
-    act();
-    watcher.join();
-    return arrived;
-}
 
 void MeasureSwitch(benchmark::State& state, SimulatedKeyboardIdentity identity) {
     SwitchRig rig(std::move(identity));

@@ -10,37 +10,14 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "app/stand_in_active_windows.h"
 #include "program_switch_rig.h"
 
 namespace {
 
 using Clock = ProgramSwitchRig::Clock;
-
-class StandInActiveWindows final : public ActiveWindowSource {
-public:
-    bool Start(Callback onActiveWindow) override {
-        const std::lock_guard guard(lock_);
-        callback_ = std::move(onActiveWindow);
-        return true;
-    }
-    void Stop() override {
-        const std::lock_guard guard(lock_);
-        callback_ = {};
-    }
-    void Activate(const WindowIdentity& window) {
-        const std::lock_guard guard(lock_);
-        if (callback_) {
-            callback_(window);
-        }
-    }
-
-private:
-    std::mutex lock_;
-    Callback callback_;
-};
 
 void MeasureFocusChange(benchmark::State& state, SimulatedKeyboardIdentity identity) {
     auto source = std::make_unique<StandInActiveWindows>();

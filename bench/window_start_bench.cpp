@@ -25,19 +25,18 @@
 
 namespace {
 
-struct StartRig {
-    explicit StartRig(double scale) {
-        LumoUI::HeadlessOptions options;
-        options.framesKept = 0;
-        options.scale = scale;
-        options.screenWidth = static_cast<int>(options.screenWidth * scale);
-        options.screenHeight = static_cast<int>(options.screenHeight * scale);
-        display = LumoUI::UseHeadlessBackend(options);
-        const std::string out = BRIMLOW_OUT_DIR;
-        LumoUI::SetApplicationFolder(Utf8ToWide(out + "/"));
-        StageBenchProgram(program, home);
-    }
-    ~StartRig() { LumoUI::SetApplicationFolder(L""); }
+// The display at `scale`, keeping no frames.
+LumoUI::HeadlessOptions ScaledDisplay(double scale) {
+    LumoUI::HeadlessOptions options;
+    options.framesKept = 0;
+    options.scale = scale;
+    options.screenWidth = static_cast<int>(options.screenWidth * scale);
+    options.screenHeight = static_cast<int>(options.screenHeight * scale);
+    return options;
+}
+
+struct StartRig : BenchProgram {
+    explicit StartRig(double scale) : BenchProgram(ScaledDisplay(scale)) {}
 
     // Makes the window and pumps until its first frame is shown; the window is closed after.
     bool StartOnce() {
@@ -57,14 +56,6 @@ struct StartRig {
         LumoUI::HeadlessBackend::Pump();
         return shown;
     }
-
-    IsolatedHome home;
-    TempFolder program;
-    LumoUI::HeadlessBackend* display = nullptr;
-    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
-    std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>(sleeper);
-    HidDeviceManager devices{backend, sleeper};
-    DeviceDatabase database;
 };
 
 void BM_StartToFirstFrame(benchmark::State& state) {

@@ -33,8 +33,9 @@ packages=(
     # Wayland sessions, headless: sway with XWayland (and swaybg for its plain background), grim
     # reads its pixels back; PipeWire with WirePlumber carries the screen-sharing tests' video,
     # the desktop portal with its wlroots backend is the real screen sharing; foot is a native
-    # Wayland program to give the focus to
+    # Wayland program to give the focus to, wtype types on a virtual keyboard of the desktop
     sway xwayland swaybg grim pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr foot
+    wtype
     # the active program on wlroots desktops: wayland-scanner makes the client code from the
     # foreign-toplevel protocol's XML, which Debian ships with its Rust protocol sources
     libwayland-dev wayland-protocols librust-wayland-protocols-dev

@@ -39,7 +39,7 @@ void Outline(Graphics& g, Color color, int x, int y, int w, int h) {
 }  // namespace
 
 CRecordList::CRecordList(MObject* parent, UINT id, CRect rect, int visible)
-    : MPanel(parent, id, rect, visible),
+    : RowListPanel(parent, id, rect, visible, kDefaultRowHeight),
       format_(
           MakeStringFormat(StringFormatFlagsNoWrap, StringAlignmentCenter, StringAlignmentCenter)) {
     hAlign_ = 1;
@@ -55,18 +55,7 @@ const wchar_t* CRecordList::GetClassNameW() const {
 
 // --- rows ---
 
-int CRecordList::GetItemCount() const {
-    RowsLock lock(rowsLock_);
-    return static_cast<int>(rows_.size());
-}
-
-void CRecordList::RowsChanged() {
-    SetVirtualHeight(GetItemCount() * rowHeight_);
-    UpdateControl(1, 0);
-}
-
 int CRecordList::AddString(CString text, int type, int code, int delay) {
-    int index = 0;
     {
         RowsLock lock(rowsLock_);
         auto row = std::make_unique<RecordItem>();
@@ -75,17 +64,8 @@ int CRecordList::AddString(CString text, int type, int code, int delay) {
         row->code = code;
         row->delay = delay;
         rows_.push_back(std::move(row));
-        index = static_cast<int>(rows_.size()) - 1;
     }
-    SetVirtualHeight((index + 1) * rowHeight_);
-    MScroll* bar = GetScrollVertical();
-    const int old = bar->GetScrollCurrentPos();
-    bar->SetScrollFinalPos();
-    if (bar->GetScrollCurrentPos() != old) {
-        Scrolled();
-    }
-    UpdateControl(1, 0);
-    return index;
+    return RowsAppended(true);
 }
 
 bool CRecordList::UpdateDelayTime(int delay) {
@@ -100,81 +80,6 @@ bool CRecordList::UpdateDelayTime(int delay) {
     return true;
 }
 
-int CRecordList::SetCurSel(int index) {
-    if (index < -1 || index >= GetItemCount()) {
-        return 0;
-    }
-    if (index == selection_) {
-        return 1;
-    }
-    selection_ = index;
-    UpdateControl(1, 0);
-    return 1;
-}
-
-int CRecordList::DeleteItem(int index) {
-    bool hideEdit = false;
-    {
-        RowsLock lock(rowsLock_);
-        if (!Valid(index)) {
-            return 0;
-        }
-        hover_ = -1;
-        selection_ = -1;
-        if (edited_ == index) {
-            // The edited event is gone: what was typed for it has nowhere to go.
-            edited_ = -1;
-            focused_ = 0;
-            hideEdit = true;
-        } else if (edited_ > index) {
-            --edited_;
-        }
-        rows_.erase(rows_.begin() + index);
-    }
-    // Outside the rows' lock: hiding the edit window sends the window its messages, whose
-    // handling locks the window's layers, which come before the rows in the lock order.
-    if (hideEdit && editor_) {
-        editor_->HideEdit();
-    }
-    RowsChanged();
-    return 1;
-}
-
-int CRecordList::DeleteAllItems() {
-    // Before the rows' lock, as in DeleteItem.
-    if (edited_ >= 0) {
-        edited_ = -1;
-        focused_ = 0;
-        if (editor_) {
-            editor_->HideEdit();
-        }
-    }
-    {
-        RowsLock lock(rowsLock_);
-        rows_.clear();
-        hover_ = -1;
-        selection_ = -1;
-        first_ = -1;
-        last_ = -1;
-    }
-    RowsChanged();
-    return 1;
-}
-
-void CRecordList::SwapItem(int a, int b) {
-    RowsLock lock(rowsLock_);
-    if (!Valid(a) || !Valid(b) || a == b) {
-        return;
-    }
-    std::swap(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
-    // An open edit stays with its event.
-    if (edited_ == a) {
-        edited_ = b;
-    } else if (edited_ == b) {
-        edited_ = a;
-    }
-}
-
 std::vector<RecordItem*> CRecordList::GetRecordItems() {
     RowsLock lock(rowsLock_);
     std::vector<RecordItem*> items;
@@ -185,100 +90,7 @@ std::vector<RecordItem*> CRecordList::GetRecordItems() {
     return items;
 }
 
-int CRecordList::EnsureVisible(int index) {
-    const int count = GetItemCount();
-    if (index < 0 || index >= count) {
-        return 0;
-    }
-    const long long content = static_cast<long long>(count) * rowHeight_;
-    const long long overhang = content - rect_.Height();
-    MScroll* bar = GetScrollVertical();
-    const int maximum = bar->GetScrollMaxRange();
-    if (!enableScroll_ || overhang <= 0 || maximum < 1) {
-        return 0;
-    }
-    const ListViewRange view = ViewRange();
-    const long long top = static_cast<long long>(index) * rowHeight_;
-    long long target = view.offset;
-    if (top < view.offset) {
-        target = top;
-    } else if (top + rowHeight_ > view.offset + rect_.Height()) {
-        target = top + rowHeight_ - rect_.Height();
-    } else {
-        return 0;
-    }
-    // The smallest position whose offset reaches the target.
-    const long long position = (std::min(target, overhang) * maximum + overhang - 1) / overhang;
-    bar->SetScrollCurrentPos(static_cast<int>(std::min<long long>(position, maximum)));
-    Scrolled();
-    UpdateControl(1, 0);
-    bar->UpdateControl(1, 0);
-    return 1;
-}
-
-void CRecordList::SetItemHeight(int height) {
-    rowHeight_ = std::max(1, height);
-    RowsChanged();
-}
-
-// --- geometry ---
-
-void CRecordList::SetControlRect(CRect rect) {
-    MPanel::SetControlRect(rect);  // drops the virtual height
-    SetVirtualHeight(GetItemCount() * rowHeight_);
-}
-
-ListViewRange CRecordList::ViewRange() const {
-    const MScroll* bar = GetScrollVertical();
-    return ComputeListViewRange(GetItemCount(), rowHeight_, rect_.Height(),
-                                bar->GetScrollCurrentPos(), bar->GetScrollMaxRange());
-}
-
-int CRecordList::RowAt(CPoint content) const {
-    const int offset = ViewRange().offset;
-    const CPoint shown(content.x, content.y - offset);
-    if (shown.x < rect_.left || shown.x >= rect_.left + ContentWidth() || shown.y < rect_.top ||
-        shown.y >= rect_.bottom) {
-        return -1;
-    }
-    const int index = (content.y - rect_.top) / rowHeight_;
-    RowsLock lock(rowsLock_);
-    return Valid(index) ? index : -1;
-}
-
-CRect CRecordList::RowWindowRect(int index) const {
-    // In the window: also moved by the scrolling of the containers the list lies in.
-    const CRect list = WindowRectOf(*this);
-    const int top = list.top + index * rowHeight_ - ViewRange().offset;
-    return CRect(list.left, top, list.left + ContentWidth(), top + rowHeight_);
-}
-
 // --- mouse ---
-
-void CRecordList::SetHover(int hover) {
-    if (hover != hover_) {
-        hover_ = hover;
-        UpdateControl(1, 0);
-    }
-}
-
-int CRecordList::OnControlMouseMove(UINT, CPoint pt) {
-    const int offset = ViewRange().offset;
-    mouse_ = CPoint(pt.x, pt.y - offset);
-    mouseInside_ = rect_.PtInRect(mouse_);
-    SetHover(enabled_ && mouseInside_ ? RowAt(pt) : -1);
-    return mouseInside_ ? 1 : 0;
-}
-
-void CRecordList::Scrolled() {
-    if (edited_ >= 0) {
-        HideEdit(1);
-    }
-    // The row now under a mouse that did not move.
-    if (mouseInside_ && enabled_) {
-        SetHover(RowAt(CPoint(mouse_.x, mouse_.y + ViewRange().offset)));
-    }
-}
 
 int CRecordList::OnControlLButtonDown(UINT flags, CPoint pt) {
     if (!enabled_) {
@@ -314,41 +126,6 @@ int CRecordList::OnControlRButtonUp(UINT flags, CPoint pt) {
         SendMessageW(MN_RCLICK, static_cast<UINT>(hover_), 0);
     }
     return 1;
-}
-
-int CRecordList::OnControlScroll(int, UINT direction, CPoint) {
-    if (!enableScroll_ || GetItemCount() * rowHeight_ <= rect_.Height()) {
-        return 0;
-    }
-    MScroll* bar = GetScrollVertical();
-    const int old = bar->GetScrollCurrentPos();
-    const int distance = 10 * bar->GetScrollStep();
-    const int moved = std::clamp(old + (direction == 1 ? distance : -distance), 0,
-                                 std::max(0, bar->GetScrollMaxRange()));
-    if (moved == old) {
-        return 0;
-    }
-    bar->SetScrollCurrentPos(moved);
-    Scrolled();
-    UpdateControl(1, 0);
-    bar->UpdateControl(1, 0);
-    return 1;
-}
-
-LRESULT CRecordList::OnMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) {
-    if ((id == 1 || id == 2) && code == MN_POSCHANGED) {
-        Scrolled();
-        UpdateControl(1, 0);
-    }
-    return MPanel::OnMessage(id, code, wparam, lparam);
-}
-
-int CRecordList::SetControlFocus(int focus) {
-    if (focus == 0 && enabled_) {
-        HideEdit(1);
-        UpdateControl(1, 0);
-    }
-    return MPanel::SetControlFocus(focus);
 }
 
 // --- delay editing ---
@@ -388,54 +165,20 @@ void CRecordList::OpenEditor(int row) {
     focused_ = 1;
 }
 
-void CRecordList::HideEdit(int force) {
-    if (edited_ == selection_ && force == 0) {
-        return;  // a click elsewhere in the edited row keeps editing
-    }
-    focused_ = 0;
-    if (edited_ < 0 || !editor_) {
-        return;
-    }
-    const int row = edited_;
-    edited_ = -1;
-    const CString text = editor_->GetEditText();
-    const bool untouched = text == editor_->GetOriginalText();  // also after Escape
-    editor_->HideEdit();
-    if (untouched) {
-        return;
-    }
+bool CRecordList::StoreEdit(int row, const CString& text) {
     const int delay =
         std::clamp(text.empty() ? kEmptyDelay : LeadingNumber(text), kMinDelay, kMaxDelay);
-    {
-        RowsLock lock(rowsLock_);
-        if (!Valid(row) || rows_[static_cast<size_t>(row)]->delay == delay) {
-            return;
-        }
-        rows_[static_cast<size_t>(row)]->delay = delay;
+    RowsLock lock(rowsLock_);
+    if (!Valid(row) || rows_[static_cast<size_t>(row)]->delay == delay) {
+        return false;
     }
-    SendMessageW(MN_EDITEND, static_cast<UINT>(row), row);
-    UpdateControl(1, 0);
+    rows_[static_cast<size_t>(row)]->delay = delay;
+    return true;
 }
 
 // --- drawing ---
 
-void CRecordList::RenderCache(HDC& dc, const ListViewRange& view) {
-    const int width = rect_.Width();
-    const int height = rect_.Height();
-    UpdateMemDC(dc, width, view.cacheHeight);
-    HDC& cache = MemDC();
-    // What lies beneath the list, where the cache is shown.
-    cache.BitBlt(0, view.copyOffset, width, height, dc, rect_.left, rect_.top);
-    RowsLock lock(rowsLock_);
-    if (rows_.empty()) {
-        first_ = last_ = -1;
-        return;
-    }
-    first_ = view.first;
-    last_ = view.last;
-    Graphics g(cache);
-    g.SetTextRenderingHint(renderingHint_);
-    const Font font = ControlTextFont(*this);
+void CRecordList::DrawRows(Graphics& g, const ListViewRange& view, const Font& font) {
     const int w = ContentWidth();
     const float h = static_cast<float>(rowHeight_);
     for (int u = view.first; u <= view.last; ++u) {
@@ -461,19 +204,6 @@ void CRecordList::RenderCache(HDC& dc, const ListViewRange& view) {
         texts_.Draw(g, std::to_wstring(row.delay), font,
                     RectF(kDelayLeft, 0, kDelayRight - kDelayLeft, h), format_, color, top);
     }
-}
-
-void CRecordList::DrawControl(HDC& dc, CRect) {
-    if (rect_.IsRectEmpty()) {
-        return;
-    }
-    if (!GetUpdate()) {
-        const ListViewRange view = ViewRange();
-        copyOffset_ = view.copyOffset;
-        RenderCache(dc, view);
-    }
-    // The panel draws its scroll bar over the rows.
-    dc.BitBlt(rect_.left, rect_.top, rect_.Width(), rect_.Height(), MemDC(), 0, copyOffset_);
 }
 
 LUMOUI_REGISTER_CONTROL(CRecordList)

@@ -6,11 +6,11 @@
 // track and the thumb from its image, four frames stacked (1 thumb, 2 hovered, 3 dragged).
 #pragma once
 
-#include "lumoui/core/m_scroll.h"
+#include "lumoui/controls/axis_scroll_bar.h"
 
 namespace LumoUI {
 
-class LUMOUI_API CScrollHorizontal : public MScroll {
+class LUMOUI_API CScrollHorizontal : public AxisScrollBar {
 public:
     static constexpr int kFrames = 4;
     static constexpr ARGB kTrackLine = 0xC8141414;
@@ -19,20 +19,11 @@ public:
 
     // The window's scroll bar image: the toolkit's resource, or "img_scroll_h.png".
     void InitControl(PaintManager* manager) override;
-    void DrawControl(HDC& dc, CRect clip) override;
-    int OnControlMouseMove(UINT flags, CPoint pt) override;
-    int OnControlLButtonDown(UINT flags, CPoint pt) override;
-    int OnControlLButtonUp(UINT flags, CPoint pt) override;
     int SetImage(UINT resourceId, const CString& resourceType, int count) override;
     int SetImage(const wchar_t* path, int count) override;
-    int MoveRange(int delta) override;
-    int SetRange() override;
 
     // Draws the track line and the thumb into `g` with the bar at `origin`.
-    void DrawRange(Graphics& g, CPoint origin);
-
-private:
-    void ShowState(int state);
+    void DrawRange(Graphics& g, CPoint origin) override;
 };
 
 }  // namespace LumoUI

@@ -8,11 +8,11 @@
 // the page covers the whole range.
 #pragma once
 
-#include "lumoui/core/m_scroll.h"
+#include "lumoui/controls/axis_scroll_bar.h"
 
 namespace LumoUI {
 
-class LUMOUI_API CScrollVertical : public MScroll {
+class LUMOUI_API CScrollVertical : public AxisScrollBar {
 public:
     static constexpr int kFrames = 4;
 
@@ -20,23 +20,12 @@ public:
 
     // The window's scroll bar image: the toolkit's resource, or "img_scroll_v.png".
     void InitControl(PaintManager* manager) override;
-    void DrawControl(HDC& dc, CRect clip) override;
-    int OnControlMouseMove(UINT flags, CPoint pt) override;
-    int OnControlLButtonDown(UINT flags, CPoint pt) override;
-    int OnControlLButtonUp(UINT flags, CPoint pt) override;
     int SetImage(UINT resourceId, const CString& resourceType, int count) override;
     int SetImage(const wchar_t* path, int count) override;
-    int MoveRange(int delta) override;
-    int SetRange() override;
     int SetRangeEx() override;
 
     // Draws the track and the thumb into `g` with the bar at `origin` (the cache's corner).
-    void DrawRange(Graphics& g, CPoint origin);
-
-private:
-    int LayOut(long long scale);
-    // A new state (hover, drag) shows at once.
-    void ShowState(int state);
+    void DrawRange(Graphics& g, CPoint origin) override;
 };
 
 }  // namespace LumoUI

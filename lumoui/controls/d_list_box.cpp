@@ -31,7 +31,7 @@ std::unique_ptr<Image> LoadSkinImage(const wchar_t* relativePath) {
 }  // namespace
 
 DListBox::DListBox(MObject* parent, UINT id, CRect rect, int visible)
-    : MPanel(parent, id, rect, visible),
+    : RowListPanel(parent, id, rect, visible, kDefaultRowHeight),
       format_(
           MakeStringFormat(StringFormatFlagsNoWrap, StringAlignmentNear, StringAlignmentCenter)) {
     textColor_ = Color(0xFFFFFFFF);
@@ -70,28 +70,6 @@ int DListBox::SetEditImage(const wchar_t* relativePath, int) {
 
 // --- rows ---
 
-int DListBox::GetItemCount() const {
-    RowsLock lock(rowsLock_);
-    return static_cast<int>(rows_.size());
-}
-
-int DListBox::Appended(bool toEnd) {
-    const int count = GetItemCount();
-    SetVirtualHeight(count * rowHeight_);
-    MScroll* bar = GetScrollVertical();
-    const int old = bar->GetScrollCurrentPos();
-    if (toEnd) {
-        bar->SetScrollFinalPos();
-    } else {
-        bar->SetScrollCurrentPos(0);
-    }
-    if (bar->GetScrollCurrentPos() != old) {
-        Scrolled();
-    }
-    UpdateControl(1, 0);
-    return count - 1;
-}
-
 int DListBox::AddString(const wchar_t* text, int flag) {
     return AddString(text, 0, flag);
 }
@@ -101,7 +79,7 @@ int DListBox::AddString(const wchar_t* text, LONG data, int flag) {
         RowsLock lock(rowsLock_);
         rows_.push_back(Row{text != nullptr ? text : L"", flag, data, CRect()});
     }
-    return Appended(true);
+    return RowsAppended(true);
 }
 
 int DListBox::InsertString(int index, const wchar_t* text, int flag, LONG data) {
@@ -122,7 +100,7 @@ int DListBox::InsertString(int index, const wchar_t* text, int flag, LONG data) 
             hover_ = -1;
         }
     }
-    return Appended(true);
+    return RowsAppended(true);
 }
 
 int DListBox::AddItem(const wchar_t* text, LONG data) {
@@ -130,69 +108,7 @@ int DListBox::AddItem(const wchar_t* text, LONG data) {
         RowsLock lock(rowsLock_);
         rows_.push_back(Row{text != nullptr ? text : L"", 1, data, CRect()});
     }
-    return Appended(false);
-}
-
-void DListBox::DropEdit() {
-    if (edited_ >= 0) {
-        edited_ = -1;
-        focused_ = 0;
-        if (editor_) {
-            editor_->HideEdit();
-        }
-    }
-}
-
-int DListBox::DeleteItem(int index) {
-    bool dropEdit = false;
-    {
-        RowsLock lock(rowsLock_);
-        if (!Valid(index)) {
-            return 0;
-        }
-        hover_ = -1;
-        selection_ = -1;
-        dropEdit = edited_ == index;  // the renamed entry is gone
-        if (edited_ > index) {
-            --edited_;
-        }
-        rows_.erase(rows_.begin() + index);
-    }
-    // Outside the rows' lock: hiding the edit window sends the window its messages, whose
-    // handling locks the window's layers, which come before the rows in the lock order.
-    if (dropEdit) {
-        DropEdit();
-    }
-    SetVirtualHeight(GetItemCount() * rowHeight_);
-    UpdateControl(1, 0);
-    return 1;
-}
-
-int DListBox::DeleteAllItems() {
-    DropEdit();  // before the rows' lock, as in DeleteItem
-    {
-        RowsLock lock(rowsLock_);
-        rows_.clear();
-        hover_ = -1;
-        selection_ = -1;
-        first_ = -1;
-        last_ = -1;
-    }
-    SetVirtualHeight(0);  // hides the bar, maximum 0
-    UpdateControl(1, 0);
-    return 1;
-}
-
-int DListBox::SetCurSel(int index) {
-    if (index < -1 || index >= GetItemCount()) {
-        return 0;
-    }
-    if (index == selection_) {
-        return 1;
-    }
-    selection_ = index;
-    UpdateControl(1, 0);
-    return 1;
+    return RowsAppended(false);
 }
 
 LONG DListBox::GetCurData() const {
@@ -256,92 +172,14 @@ int DListBox::ModifyItemString(int index, const wchar_t* text) {
     return 1;
 }
 
-void DListBox::SwapItem(int a, int b) {
-    RowsLock lock(rowsLock_);
-    if (!Valid(a) || !Valid(b) || a == b) {
-        return;
-    }
-    std::swap(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
-    if (edited_ == a) {
-        edited_ = b;
-    } else if (edited_ == b) {
-        edited_ = a;
-    }
-}
-
 CRect DListBox::GetItemRect(int) const {
     return CRect();
 }
 
-int DListBox::EnsureVisible(int index) {
-    const int count = GetItemCount();
-    if (index < 0 || index >= count) {
-        return 0;
-    }
-    const long long overhang = static_cast<long long>(count) * rowHeight_ - rect_.Height();
-    MScroll* bar = GetScrollVertical();
-    const int maximum = bar->GetScrollMaxRange();
-    if (!enableScroll_ || overhang <= 0 || maximum < 1) {
-        return 0;
-    }
-    const ListViewRange view = ViewRange();
-    const long long top = static_cast<long long>(index) * rowHeight_;
-    long long target = 0;
-    if (top < view.offset) {
-        target = top;
-    } else if (top + rowHeight_ > view.offset + rect_.Height()) {
-        target = top + rowHeight_ - rect_.Height();
-    } else {
-        return 0;
-    }
-    // The smallest position whose offset reaches the target.
-    const long long position = (std::min(target, overhang) * maximum + overhang - 1) / overhang;
-    bar->SetScrollCurrentPos(static_cast<int>(std::min<long long>(position, maximum)));
-    Scrolled();
-    UpdateControl(1, 0);
-    bar->UpdateControl(1, 0);
-    return 1;
-}
-
-void DListBox::SetItemHeight(int height) {
-    rowHeight_ = std::max(1, height);
-    SetVirtualHeight(GetItemCount() * rowHeight_);
-    UpdateControl(1, 0);
-}
-
 // --- geometry ---
-
-void DListBox::SetControlRect(CRect rect) {
-    MPanel::SetControlRect(rect);  // drops the virtual height
-    SetVirtualHeight(GetItemCount() * rowHeight_);
-}
 
 int DListBox::ContentWidth() const {
     return rect_.Width() - (GetScrollVertical()->IsVisible() ? kScrollThickness : 0);
-}
-
-ListViewRange DListBox::ViewRange() const {
-    const MScroll* bar = GetScrollVertical();
-    return ComputeListViewRange(GetItemCount(), rowHeight_, rect_.Height(),
-                                bar->GetScrollCurrentPos(), bar->GetScrollMaxRange());
-}
-
-int DListBox::RowAt(CPoint content) const {
-    const CPoint shown(content.x, content.y - ViewRange().offset);
-    if (shown.x < rect_.left || shown.x >= rect_.left + ContentWidth() || shown.y < rect_.top ||
-        shown.y >= rect_.bottom) {
-        return -1;
-    }
-    const int index = (content.y - rect_.top) / rowHeight_;
-    RowsLock lock(rowsLock_);
-    return Valid(index) ? index : -1;
-}
-
-CRect DListBox::RowWindowRect(int index) const {
-    // In the window: also moved by the scrolling of the containers the list lies in.
-    const CRect list = WindowRectOf(*this);
-    const int top = list.top + index * rowHeight_ - ViewRange().offset;
-    return CRect(list.left, top, list.left + ContentWidth(), top + rowHeight_);
 }
 
 CRect DListBox::EditorRect(int index) const {
@@ -365,29 +203,6 @@ CRect DListBox::EditorRect(int index) const {
 }
 
 // --- mouse ---
-
-void DListBox::SetHover(int hover) {
-    if (hover != hover_) {
-        hover_ = hover;
-        UpdateControl(1, 0);
-    }
-}
-
-int DListBox::OnControlMouseMove(UINT, CPoint pt) {
-    mouse_ = CPoint(pt.x, pt.y - ViewRange().offset);
-    mouseInside_ = rect_.PtInRect(mouse_);
-    SetHover(enabled_ && mouseInside_ ? RowAt(pt) : -1);
-    return mouseInside_ ? 1 : 0;
-}
-
-void DListBox::Scrolled() {
-    if (edited_ >= 0) {
-        HideEdit(1);
-    }
-    if (mouseInside_ && enabled_) {
-        SetHover(RowAt(CPoint(mouse_.x, mouse_.y + ViewRange().offset)));
-    }
-}
 
 int DListBox::OnControlLButtonDown(UINT flags, CPoint pt) {
     if (!enabled_) {
@@ -438,41 +253,6 @@ int DListBox::OnControlRButtonUp(UINT flags, CPoint pt) {
     return 1;
 }
 
-int DListBox::OnControlScroll(int, UINT direction, CPoint) {
-    if (!enableScroll_ || GetItemCount() * rowHeight_ <= rect_.Height()) {
-        return 0;
-    }
-    MScroll* bar = GetScrollVertical();
-    const int old = bar->GetScrollCurrentPos();
-    const int distance = 10 * bar->GetScrollStep();
-    const int moved = std::clamp(old + (direction == 1 ? distance : -distance), 0,
-                                 std::max(0, bar->GetScrollMaxRange()));
-    if (moved == old) {
-        return 0;
-    }
-    bar->SetScrollCurrentPos(moved);
-    Scrolled();
-    UpdateControl(1, 0);
-    bar->UpdateControl(1, 0);
-    return 1;
-}
-
-LRESULT DListBox::OnMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) {
-    if ((id == 1 || id == 2) && code == MN_POSCHANGED) {
-        Scrolled();
-        UpdateControl(1, 0);
-    }
-    return MPanel::OnMessage(id, code, wparam, lparam);
-}
-
-int DListBox::SetControlFocus(int focus) {
-    if (focus == 0 && enabled_) {
-        HideEdit(1);
-        UpdateControl(1, 0);
-    }
-    return MPanel::SetControlFocus(focus);
-}
-
 // --- renaming ---
 
 void DListBox::ShowEdit() {
@@ -499,51 +279,25 @@ void DListBox::ShowEdit() {
     UpdateControl(1, 0);  // the row shows the editor frame
 }
 
-void DListBox::HideEdit(int force) {
-    if (edited_ == selection_ && force == 0) {
-        return;  // a press on the renamed row keeps the editor open
-    }
-    focused_ = 0;
-    if (edited_ < 0 || !editor_) {
-        return;
-    }
-    const int row = edited_;
-    edited_ = -1;
-    const CString text = editor_->GetEditText();
-    const bool untouched = text == editor_->GetOriginalText();  // also after Escape
-    editor_->HideEdit();
+void DListBox::EditClosed() {
     UpdateControl(1, 0);  // the row shows its name again
-    if (untouched || static_cast<int>(text.size()) > editLimit_) {
-        return;  // an over-long name keeps the old one
+}
+
+bool DListBox::StoreEdit(int row, const CString& text) {
+    if (static_cast<int>(text.size()) > editLimit_) {
+        return false;  // an over-long name keeps the old one
     }
-    {
-        RowsLock lock(rowsLock_);
-        if (!Valid(row) || rows_[static_cast<size_t>(row)].text == text) {
-            return;
-        }
-        rows_[static_cast<size_t>(row)].text = text;
+    RowsLock lock(rowsLock_);
+    if (!Valid(row) || rows_[static_cast<size_t>(row)].text == text) {
+        return false;
     }
-    SendMessageW(MN_EDITEND, static_cast<UINT>(row), row);
-    UpdateControl(1, 0);
+    rows_[static_cast<size_t>(row)].text = text;
+    return true;
 }
 
 // --- drawing ---
 
-void DListBox::RenderCache(HDC& dc, const ListViewRange& view) {
-    const int width = rect_.Width();
-    UpdateMemDC(dc, width, view.cacheHeight);
-    HDC& cache = MemDC();
-    cache.BitBlt(0, view.copyOffset, width, rect_.Height(), dc, rect_.left, rect_.top);
-    RowsLock lock(rowsLock_);
-    if (rows_.empty()) {
-        first_ = last_ = -1;
-        return;
-    }
-    first_ = view.first;
-    last_ = view.last;
-    Graphics g(cache);
-    g.SetTextRenderingHint(renderingHint_);
-    const Font font = ControlTextFont(*this);
+void DListBox::DrawRows(Graphics& g, const ListViewRange& view, const Font& font) {
     const int w = ContentWidth();
     // Where the editor window lies in its row.
     CRect editor = edited_ >= 0 ? EditorRect(edited_) : CRect();
@@ -587,19 +341,6 @@ void DListBox::RenderCache(HDC& dc, const ListViewRange& view) {
                           static_cast<float>(rowHeight_)),
                     format_, textColor_, static_cast<float>(y));
     }
-}
-
-void DListBox::DrawControl(HDC& dc, CRect) {
-    if (rect_.IsRectEmpty()) {
-        return;
-    }
-    if (!GetUpdate()) {
-        const ListViewRange view = ViewRange();
-        copyOffset_ = view.copyOffset;
-        RenderCache(dc, view);
-    }
-    // The panel draws its scroll bar over the rows.
-    dc.BitBlt(rect_.left, rect_.top, rect_.Width(), rect_.Height(), MemDC(), 0, copyOffset_);
 }
 
 LUMOUI_REGISTER_CONTROL(DListBox)

@@ -13,20 +13,19 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "lumoui/controls/c_edit_window.h"
-#include "lumoui/controls/list_view_range.h"
+#include "lumoui/controls/row_list_panel.h"
 #include "lumoui/controls/row_text_cache.h"
 #include "lumoui/core/m_image_list.h"
-#include "lumoui/core/m_panel.h"
 #include "lumoui/gfx/image.h"
 #include "lumoui/gfx/string_format.h"
 
 namespace LumoUI {
 
-class LUMOUI_API DListBox : public MPanel {
+class LUMOUI_API DListBox : public RowListPanel {
 public:
     static constexpr int kDefaultRowHeight = 32;
     static constexpr int kIconColumn = 50;  // the text starts here
@@ -37,15 +36,9 @@ public:
     ~DListBox() override;
 
     const wchar_t* GetClassNameW() const override;  // "DListBox"
-    void DrawControl(HDC& dc, CRect clip) override;
-    LRESULT OnMessage(UINT id, UINT code, UINT wparam, LPARAM lparam) override;
-    void SetControlRect(CRect rect) override;
-    int SetControlFocus(int focus) override;
-    int OnControlMouseMove(UINT flags, CPoint pt) override;
     int OnControlLButtonDown(UINT flags, CPoint pt) override;
     int OnControlLButtonUp(UINT flags, CPoint pt) override;
     int OnControlRButtonUp(UINT flags, CPoint pt) override;
-    int OnControlScroll(int kind, UINT direction, CPoint pt) override;
 
     // --- images ---
     using MControlFont::SetImage;
@@ -67,13 +60,6 @@ public:
     int InsertString(int index, const wchar_t* text, int flag, LONG data);
     // Appends a row with flag 1 and scrolls back to the top; the index of the last row.
     int AddItem(const wchar_t* text, LONG data);
-    // 0 for an index out of range; else clears hover and selection, deletes the row, 1.
-    int DeleteItem(int index);
-    int DeleteAllItems();
-    int GetItemCount() const;
-    int GetCurSel() const { return selection_; }
-    // 0 for an index below -1 or past the last row; 1 when unchanged; else selects, repaints, 1.
-    int SetCurSel(int index);
     // The selected row's data; 0 without a selection.
     LONG GetCurData() const;
     // Selects the first row with `data`: its index, or -1 (selection kept).
@@ -86,33 +72,19 @@ public:
     CString GetItemText(int index) const;
     // Replaces a row's text without a repaint; 1 when the row exists.
     int ModifyItemString(int index, const wchar_t* text);
-    // Exchanges two rows without a repaint.
-    void SwapItem(int a, int b);
     // Always the empty rectangle.
     CRect GetItemRect(int index) const;
-    // Scrolls the least distance that shows row `index` whole; 1 when it moved.
-    int EnsureVisible(int index);
-    int GetHoverItem() const { return hover_; }
-
-    // --- looks ---
-    void SetItemHeight(int height);
-    int GetItemHeight() const { return rowHeight_; }
 
     // --- renaming in place ---
     void EnableShowEdit(int on) { renaming_ = on != 0 ? 1 : 0; }
     // Opens the editor over the selected row's name.
     void ShowEdit();
-    // Ends a rename: kept going when the edited row is still the selection and `force` is 0;
-    // else a changed text replaces the row's and MN_EDITEND follows.
-    void HideEdit(int force);
+    // HideEdit (RowListPanel) stores a changed name no longer than the limit.
     // The longest name the editor takes (10 unless set).
     void SetEditLimit(int limit) { editLimit_ = std::max(1, limit); }
     int GetEditLimit() const { return editLimit_; }
-    int GetEditItem() const { return edited_; }
-    CEditWindow* GetEditor() const { return editor_.get(); }
 
 private:
-    using RowsLock = std::unique_lock<std::recursive_mutex>;
     struct Row {
         CString text;
         int flag = 0;
@@ -120,29 +92,20 @@ private:
         CRect rect;  // in the cache, refreshed when drawn
     };
 
-    bool Valid(int index) const { return index >= 0 && static_cast<size_t>(index) < rows_.size(); }
-    int ContentWidth() const;
-    ListViewRange ViewRange() const;
-    int RowAt(CPoint content) const;
-    CRect RowWindowRect(int index) const;
+    size_t RowCount() const override { return rows_.size(); }
+    void EraseRow(size_t index) override { rows_.erase(rows_.begin() + static_cast<long>(index)); }
+    void ClearRows() override { rows_.clear(); }
+    void SwapRows(size_t a, size_t b) override { std::swap(rows_[a], rows_[b]); }
+    void DrawRows(Graphics& g, const ListViewRange& view, const Font& font) override;
+    // Narrower by the scroll bar only while it shows.
+    int ContentWidth() const override;
     // The editor's rectangle over row `index`, in window pixels.
     CRect EditorRect(int index) const;
-    // After rows were added: the bar follows and the list scrolls to the end or the top.
-    int Appended(bool toEnd);
-    void SetHover(int hover);
-    void Scrolled();
-    void DropEdit();
-    void RenderCache(HDC& dc, const ListViewRange& view);
+    bool StoreEdit(int row, const CString& text) override;
+    // The row shows its name again.
+    void EditClosed() override;
 
-    mutable std::recursive_mutex rowsLock_;
     std::vector<Row> rows_;
-    int hover_ = -1;
-    int selection_ = -1;
-    int first_ = -1;
-    int last_ = -1;
-    int copyOffset_ = 0;
-    int rowHeight_ = kDefaultRowHeight;
-    int edited_ = -1;
     int renaming_ = 0;
     int editLimit_ = CEditWindow::kDefaultLimit;
     std::unique_ptr<Image> icon_;
@@ -152,10 +115,7 @@ private:
     ARGB hoverColor_ = kSelectColor;
     ARGB selectColor_ = kSelectColor;
     StringFormat format_;
-    std::unique_ptr<CEditWindow> editor_;
     MImageList* images_ = nullptr;
-    CPoint mouse_{-1, -1};
-    bool mouseInside_ = false;
     RowTextCache texts_;
 };
 

@@ -107,6 +107,26 @@ void ActivateNextAfter(HWND gone) {
     }
 }
 
+void BringForwardNow(HWND hwnd) {
+    WindowSystem& ws = WindowSystem::Get();
+    HWND root = nullptr;
+    {
+        std::lock_guard guard(ws.lock);
+        root = ws.RootOf(hwnd);
+        if (root == nullptr) {
+            return;
+        }
+        if (ws.active != root) {
+            root = nullptr;
+        }
+    }
+    if (root == nullptr) {
+        ActivateNow(hwnd, WA_ACTIVE);
+    } else {
+        ws.Backend().ActivateNativeWindow(root);
+    }
+}
+
 HWND SetFocusNow(HWND hwnd) {
     WindowSystem& ws = WindowSystem::Get();
     HWND root = nullptr;
@@ -227,6 +247,18 @@ HWND GetForegroundWindow() {
 namespace LumoUI {
 
 void NativeActivationChanged(HWND hwnd) {
+    HWND modal = nullptr;
+    {
+        WindowSystem& ws = WindowSystem::Get();
+        std::lock_guard guard(ws.lock);
+        modal = ws.ModalWindowOf(hwnd);
+    }
+    if (modal != nullptr) {
+        // The display activated a window that a modal dialog holds disabled: the dialog
+        // comes forward instead.
+        RunOnOwnerThread(modal, [modal] { BringForwardNow(modal); });
+        return;
+    }
     if (hwnd != nullptr) {
         RunOnOwnerThread(hwnd, [hwnd] { ActivateNow(hwnd, WA_ACTIVE, true); });
         return;

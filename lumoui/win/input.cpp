@@ -147,6 +147,7 @@ void InputMouseButton(HWND target, MouseButton button, bool down, CPoint deviceP
     WindowSystem& ws = WindowSystem::Get();
     const CPoint point = ws.ToLogical(devicePoint);
     HWND deactivate = nullptr;
+    HWND forward = nullptr;
     {
         std::lock_guard guard(ws.lock);
         ws.cursor = point;
@@ -168,6 +169,15 @@ void InputMouseButton(HWND target, MouseButton button, bool down, CPoint deviceP
             // takes the activation away.
             if (down && !captured && under == nullptr) {
                 deactivate = ws.active;
+            } else if (down && !captured) {
+                // A press on a disabled window brings the dialog that holds it forward, or
+                // else closes an open menu or list, as a press anywhere outside it does.
+                forward = ws.ModalWindowOf(under);
+                const WindowRecord* active = ws.Find(ws.active);
+                if (forward == nullptr && active != nullptr && ws.active != ws.RootOf(under) &&
+                    (active->classStyle & (CS_DROPSHADOW | CS_SAVEBITS)) != 0) {
+                    deactivate = ws.active;
+                }
             }
         } else {
             const UINT downMessage = ButtonDownMessage(button);
@@ -202,6 +212,9 @@ void InputMouseButton(HWND target, MouseButton button, bool down, CPoint deviceP
     }
     if (deactivate != nullptr) {
         RunOnOwnerThread(deactivate, [] { ActivateNow(nullptr, WA_INACTIVE); });
+    }
+    if (forward != nullptr) {
+        RunOnOwnerThread(forward, [forward] { BringForwardNow(forward); });
     }
 }
 

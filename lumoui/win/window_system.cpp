@@ -108,6 +108,23 @@ bool IsOwnedBy(const WindowSystem& ws, HWND hwnd, HWND owner) {
 
 }  // namespace
 
+HWND WindowSystem::ModalWindowOf(HWND hwnd) const {
+    const HWND root = RootOf(hwnd);
+    const WindowRecord* r = Find(root);
+    if (r == nullptr || (r->style & WS_DISABLED) == 0) {
+        return nullptr;
+    }
+    for (const HWND top : topLevels) {
+        const WindowRecord* w = Find(top);
+        if (w != nullptr && !w->destroying && (w->style & WS_VISIBLE) != 0 &&
+            (w->style & WS_DISABLED) == 0 && !w->iconic && (w->exStyle & WS_EX_NOACTIVATE) == 0 &&
+            (w->classStyle & (CS_DROPSHADOW | CS_SAVEBITS)) == 0 && IsOwnedBy(*this, top, root)) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
 bool WindowSystem::RestackLocked(WindowRecord& w, HWND insertAfter) {
     std::vector<HWND>& list = SiblingsOf(w);
     const std::vector<HWND> before = list;

@@ -127,6 +127,11 @@ public:
     bool VisibleChain(const WindowRecord& w) const;
     bool EnabledChain(const WindowRecord& w) const;
     bool InTree(HWND root, HWND hwnd) const;  // hwnd is root or one of its descendants
+    // The window that holds `hwnd` disabled: when the top-level window of `hwnd` is disabled,
+    // the top-most visible, enabled window it owns that can be activated (a modal dialog;
+    // menus and lists, which close when they lose the activation, do not count). None
+    // otherwise.
+    HWND ModalWindowOf(HWND hwnd) const;
     std::vector<HWND>& SiblingsOf(const WindowRecord& w);
     // Moves a window in its stacking order (HWND_TOP, HWND_BOTTOM, HWND_TOPMOST,
     // HWND_NOTOPMOST or below a sibling); owned windows stay above their owner. True when the
@@ -200,6 +205,9 @@ void ShowWindowNow(HWND hwnd, int cmdShow);
 void ActivateNow(HWND hwnd, WPARAM how, bool fromBackend = false);
 // After `gone` was hidden, minimised or destroyed: activates its owner or the top window.
 void ActivateNextAfter(HWND gone);
+// Activates `hwnd`; when it is active already, asks the display again to bring it forward (a
+// window manager may have put another window above it).
+void BringForwardNow(HWND hwnd);
 HWND SetFocusNow(HWND hwnd);
 void ReleaseCaptureOf(HWND hwnd);
 void BeginCaptionDrag(HWND hwnd);

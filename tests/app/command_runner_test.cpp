@@ -16,9 +16,6 @@ namespace {
 
 using enum ProgramCommandKind;
 
-constexpr int kKeyA = 0x04;
-constexpr int kKeyB = 0x05;
-
 class CommandRunnerTest : public ComposedWindowTest {
 protected:
     void Open(SimulatedKeyboardIdentity identity = SimulatedK201(0)) {
@@ -40,14 +37,6 @@ protected:
             }
         }
         return 0;
-    }
-    bool KeyboardRemapsAToB() {
-        for (const auto& [slot, function] : simulated->State().functionSlots) {
-            if (function.keyCode == kKeyA && function.usage == kKeyB) {
-                return true;
-            }
-        }
-        return false;
     }
     LumoUI::DListBox* List(UINT id) {
         return dynamic_cast<LumoUI::DListBox*>(window->GetControl(id));
@@ -78,20 +67,14 @@ TEST_F(CommandRunnerTest, ListingShowsTheKeyboardItsProfilesAndTheCurrentProfile
 TEST_F(CommandRunnerTest, ApplyingAProfileWritesItToTheKeyboardAndShowsIt) {
     Open();
     const int second = ProfileNamed(L"Profile 2");
-    KeyAssignment remap;
-    remap.profile = second;
-    remap.key_code = kKeyA;
-    remap.macro_type = kKeyFunctionType;
-    remap.macro_value = kKeyB;
-    remap.macro_desc = L"B";
-    ASSERT_GT(database.SaveKeyAssignment(remap), 0);
-    ASSERT_FALSE(KeyboardRemapsAToB());
+    ASSERT_GT(database.SaveKeyAssignment(RemapAToB(second)), 0);
+    ASSERT_FALSE(HoldsRemapAToB(simulated->State()));
 
     EXPECT_EQ(Run(kApplyProfile, {"Profile 2"}), CommandReply{});
     EXPECT_EQ(window->CurrentProfile(), second);
     EXPECT_EQ(database.GetActiveProfile(), second);
     EXPECT_EQ(List(CustomKeyPage::kProfileListId)->GetCurSel(), 1);
-    EXPECT_TRUE(KeyboardRemapsAToB());
+    EXPECT_TRUE(HoldsRemapAToB(simulated->State()));
     EXPECT_EQ(keys->Applied().back(), second);
 }
 
@@ -110,13 +93,7 @@ TEST_F(CommandRunnerTest, ChoosingALightModeByNameOrNumberSendsIt) {
 
 TEST_F(CommandRunnerTest, AnExportedProfileComesBackAsTheCurrentProfile) {
     Open();
-    KeyAssignment remap;
-    remap.profile = window->CurrentProfile();
-    remap.key_code = kKeyA;
-    remap.macro_type = kKeyFunctionType;
-    remap.macro_value = kKeyB;
-    remap.macro_desc = L"B";
-    ASSERT_GT(database.SaveKeyAssignment(remap), 0);
+    ASSERT_GT(database.SaveKeyAssignment(RemapAToB(window->CurrentProfile())), 0);
     const std::string path = program / "Travel keys.xml";
     EXPECT_EQ(Run(kExportProfile, {"Profile 1", path}), CommandReply{});
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -131,7 +108,7 @@ TEST_F(CommandRunnerTest, AnExportedProfileComesBackAsTheCurrentProfile) {
     EXPECT_EQ(database.GetActiveProfile(), profile);
     EXPECT_EQ(List(CustomKeyPage::kProfileListId)->GetItemText(3), L"Travel keys");
     EXPECT_EQ(List(CustomKeyPage::kProfileListId)->GetCurSel(), 3);
-    EXPECT_TRUE(KeyboardRemapsAToB());
+    EXPECT_TRUE(HoldsRemapAToB(simulated->State()));
 }
 
 TEST_F(CommandRunnerTest, TheFactoryResetResetsTheKeyboardWithoutAsking) {

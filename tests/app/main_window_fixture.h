@@ -23,11 +23,13 @@
 #include "app/registry_settings.h"
 #include "device/hid/virtual_sleeper.h"
 #include "device/sim/simulated_hid_backend.h"
+#include "device/sim/simulated_keyboard_state.h"
 #include "lumoui/controls/m_text.h"
 #include "lumoui/core/toolkit_folders.h"
 #include "lumoui/win/headless/headless_backend.h"
 #include "lumoui/win/win_api.h"
 #include "os/folders.h"
+#include "storage/key_assignment.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
 
@@ -205,6 +207,28 @@ inline std::string ReadText(const std::string& path) {
 }
 
 inline const std::string kOut = BRIMLOW_OUT_DIR;
+
+// The remap the tests store and then look for on the keyboard: key A (usage 0x04) plays B
+// (0x05), in `profile`.
+inline KeyAssignment RemapAToB(int profile) {
+    KeyAssignment remap;
+    remap.profile = profile;
+    remap.key_code = 0x04;
+    remap.macro_type = kKeyFunctionType;
+    remap.macro_value = 0x05;
+    remap.macro_desc = L"B";
+    return remap;
+}
+
+// Whether the keyboard's function slots hold that remap.
+inline bool HoldsRemapAToB(const SimulatedKeyboardState& state) {
+    for (const auto& [slot, function] : state.functionSlots) {
+        if (function.keyCode == 0x04 && function.usage == 0x05) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The window titled `title` once it is shown, waiting ten seconds at most (from any thread).
 inline HWND WaitForWindow(const wchar_t* title) {

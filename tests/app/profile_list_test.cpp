@@ -151,13 +151,7 @@ TEST_F(ProfileListTest, DeletingKeepsOneProfileSelectedAndActive) {
 TEST_F(ProfileListTest, SelectingAProfileShowsItsKeysAndPutsThemIntoEffect) {
     OpenKeyPage();
     const int second = RowProfile(1);
-    KeyAssignment remap;
-    remap.profile = second;
-    remap.key_code = kKeyA;
-    remap.macro_type = kKeyFunctionType;
-    remap.macro_value = kKeyB;
-    remap.macro_desc = L"B";
-    ASSERT_GT(database.SaveKeyAssignment(remap), 0);
+    ASSERT_GT(database.SaveKeyAssignment(RemapAToB(second)), 0);
 
     ClickProfile(1);
     ASSERT_TRUE(Settle());
@@ -165,11 +159,7 @@ TEST_F(ProfileListTest, SelectingAProfileShowsItsKeysAndPutsThemIntoEffect) {
     EXPECT_EQ(database.GetActiveProfile(), second);
     EXPECT_EQ(Picture()->GetCheckItemCount(), 1);
     EXPECT_EQ(keys->Applied().back(), second);
-    bool remapped = false;
-    for (const auto& [slot, function] : simulated->State().functionSlots) {
-        remapped = remapped || (function.keyCode == kKeyA && function.usage == kKeyB);
-    }
-    EXPECT_TRUE(remapped);
+    EXPECT_TRUE(HoldsRemapAToB(simulated->State()));
 
     // A right click off the rows leaves no profile selected: the picture takes no clicks.
     ClickProfile(10, LumoUI::MouseButton::kRight);

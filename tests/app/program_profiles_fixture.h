@@ -6,40 +6,16 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
 #include "app/key_page_fixture.h"
+#include "app/stand_in_active_windows.h"
 #include "profiles/program_links.h"
 
 namespace mainwindow {
 
 inline constexpr int kKeyA = 0x04;
-
-// A desktop whose active window the test sets.
-class StandInActiveWindows final : public ActiveWindowSource {
-public:
-    bool Start(Callback onActiveWindow) override {
-        const std::lock_guard guard(lock_);
-        callback_ = std::move(onActiveWindow);
-        return true;
-    }
-    void Stop() override {
-        const std::lock_guard guard(lock_);
-        callback_ = {};
-    }
-    void Activate(const WindowIdentity& window) {
-        const std::lock_guard guard(lock_);
-        if (callback_) {
-            callback_(window);
-        }
-    }
-
-private:
-    std::mutex lock_;
-    Callback callback_;
-};
 
 class ProgramProfilesTest : public KeyPageTest {
 protected:

@@ -7,9 +7,6 @@
 namespace mainwindow {
 namespace {
 
-constexpr int kKeyA = 0x04;
-constexpr int kKeyB = 0x05;
-
 TEST_F(ComposedWindowTest, AKeyboardThatComesBackIsWrittenFromTheDatabaseAgain) {
     for (const bool secondFamily : {true, false}) {
         SCOPED_TRACE(secondFamily ? "K201" : "K102");
@@ -25,13 +22,7 @@ TEST_F(ComposedWindowTest, AKeyboardThatComesBackIsWrittenFromTheDatabaseAgain) 
         EXPECT_FALSE(window->IsDevicePresent());
         EXPECT_EQ(Text(KeyboardDlg::kStatusTitleId), Language(61));
         // Meanwhile the profile changed: a remapped key and another light mode.
-        KeyAssignment remap;
-        remap.profile = profile;
-        remap.key_code = kKeyA;
-        remap.macro_type = kKeyFunctionType;
-        remap.macro_value = kKeyB;
-        remap.macro_desc = L"B";
-        ASSERT_GT(database.SaveKeyAssignment(remap), 0);
+        ASSERT_GT(database.SaveKeyAssignment(RemapAToB(profile)), 0);
         ASSERT_TRUE(database.SetActiveLightMode(profile, 2));
         keyboard->ClearReports();
 
@@ -42,11 +33,7 @@ TEST_F(ComposedWindowTest, AKeyboardThatComesBackIsWrittenFromTheDatabaseAgain) 
         EXPECT_EQ(window->CurrentProfile(), profile);
         const SimulatedKeyboardState state = keyboard->State();
         if (secondFamily) {
-            bool remapped = false;
-            for (const auto& [slot, function] : state.functionSlots) {
-                remapped = remapped || (function.keyCode == kKeyA && function.usage == kKeyB);
-            }
-            EXPECT_TRUE(remapped);
+            EXPECT_TRUE(HoldsRemapAToB(state));
             ASSERT_TRUE(state.lightEffect.has_value());
             EXPECT_EQ(state.lightEffect->modeIndex, 1);
         } else {

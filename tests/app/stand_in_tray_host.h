@@ -1,6 +1,7 @@
 // A stand-in for the desktop's tray on a test's own bus: the item watcher
 // (org.kde.StatusNotifierWatcher) with a host registered, which records the items that
-// register, and the calls a tray makes on an item (its properties, Activate, the bus menu).
+// register, and the calls a tray makes on an item (its properties, Activate, ContextMenu, the bus
+// menu).
 #pragma once
 
 #include <gio/gio.h>
@@ -79,6 +80,11 @@ public:
     }
     bool Activate(const std::string& item) {
         return Call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate",
+                    g_variant_new("(ii)", 10, 10)) != nullptr;
+    }
+    // A right click on the icon: the item shows its own menu.
+    bool ContextMenu(const std::string& item) {
+        return Call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "ContextMenu",
                     g_variant_new("(ii)", 10, 10)) != nullptr;
     }
     // The labels of the bus menu's entries with their ids.

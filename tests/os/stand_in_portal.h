@@ -6,14 +6,14 @@
 
 #include <gio/gio.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "os/stand_in_portal_bus.h"
 
 class StandInPortal {
 public:
@@ -36,21 +36,15 @@ public:
         std::string currentName;
     };
 
-    explicit StandInPortal(std::string address) : address_(std::move(address)) {
-        thread_ = std::thread([this] { Run(); });
-        std::unique_lock lock(lock_);
-        changed_.wait_for(lock, kTimeout, [this] { return started_; });
-    }
+    explicit StandInPortal(std::string address)
+        : bus_(std::move(address), kIntrospection, &kVtable, this) {}
 
     ~StandInPortal() { Stop(); }
     StandInPortal(const StandInPortal&) = delete;
     StandInPortal& operator=(const StandInPortal&) = delete;
 
     // Whether the portal's name is owned on the bus.
-    bool Ready() const {
-        const std::lock_guard guard(lock_);
-        return ready_;
-    }
+    bool Ready() const { return bus_.Ready(); }
 
     // The next dialogs end with this response (0 chosen, 1 cancelled, 2 other) and files.
     void Answer(uint32_t response, std::vector<std::string> uris) {
@@ -79,21 +73,10 @@ public:
     }
 
     // Leaves the bus, as a portal that ends.
-    void Stop() {
-        if (thread_.joinable()) {
-            {
-                const std::lock_guard guard(lock_);
-                stopping_ = true;
-                if (context_ != nullptr) {
-                    g_main_context_wakeup(context_);
-                }
-            }
-            thread_.join();
-        }
-    }
+    void Stop() { bus_.Stop(); }
 
 private:
-    static constexpr auto kTimeout = std::chrono::seconds(10);
+    static constexpr auto kTimeout = StandInPortalBus::kTimeout;
     static constexpr const char* kIntrospection =
         "<node>"
         "<interface name='org.freedesktop.portal.FileChooser'>"
@@ -158,14 +141,6 @@ private:
         return call;
     }
 
-    static std::string HandleOf(const std::string& sender, const std::string& token) {
-        std::string name = sender.substr(sender.front() == ':' ? 1 : 0);
-        for (char& c : name) {
-            c = c == '.' ? '_' : c;
-        }
-        return "/org/freedesktop/portal/desktop/request/" + name + "/" + token;
-    }
-
     static void OnMethod(GDBusConnection* connection, const gchar* sender, const gchar* path,
                          const gchar* interface, const gchar* method, GVariant* parameters,
                          GDBusMethodInvocation* invocation, gpointer data) {
@@ -179,7 +154,7 @@ private:
             return;
         }
         Call call = ReadCall(method, parameters);
-        call.handle = HandleOf(sender, call.token);
+        call.handle = StandInPortalBus::RequestPath(sender, call.token);
         bool keepOpen = false;
         uint32_t response = 0;
         std::vector<std::string> uris;
@@ -191,7 +166,7 @@ private:
         }
         if (keepOpen) {
             g_dbus_connection_register_object(connection, call.handle.c_str(),
-                                              self.node_->interfaces[1], &kVtable, data, nullptr,
+                                              self.bus_.Interface(1), &kVtable, data, nullptr,
                                               nullptr);
         }
         g_dbus_method_invocation_return_value(invocation,
@@ -214,87 +189,15 @@ private:
         self.changed_.notify_all();
     }
 
-    static void OnAcquired(GDBusConnection*, const gchar*, gpointer data) {
-        auto& self = *static_cast<StandInPortal*>(data);
-        std::lock_guard guard(self.lock_);
-        self.ready_ = true;
-        self.started_ = true;
-        self.changed_.notify_all();
-    }
-
-    static void OnLost(GDBusConnection*, const gchar*, gpointer data) {
-        auto& self = *static_cast<StandInPortal*>(data);
-        std::lock_guard guard(self.lock_);
-        self.started_ = true;
-        self.changed_.notify_all();
-    }
-
-    void Run() {
-        GMainContext* context = g_main_context_new();
-        g_main_context_push_thread_default(context);
-        {
-            std::lock_guard guard(lock_);
-            context_ = context;
-        }
-        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-            address_.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-        guint owner = 0;
-        guint registration = 0;
-        node_ = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
-        if (connection != nullptr) {
-            registration = g_dbus_connection_register_object(
-                connection, "/org/freedesktop/portal/desktop", node_->interfaces[0], &kVtable, this,
-                nullptr, nullptr);
-            owner = g_bus_own_name_on_connection(connection, "org.freedesktop.portal.Desktop",
-                                                 G_BUS_NAME_OWNER_FLAGS_NONE, OnAcquired, OnLost,
-                                                 this, nullptr);
-        } else {
-            OnLost(nullptr, nullptr, this);
-        }
-        for (;;) {
-            {
-                std::lock_guard guard(lock_);
-                if (stopping_) {
-                    break;
-                }
-            }
-            g_main_context_iteration(context, TRUE);
-        }
-        if (connection != nullptr) {
-            g_bus_unown_name(owner);
-            g_dbus_connection_unregister_object(connection, registration);
-            g_dbus_connection_close_sync(connection, nullptr, nullptr);
-            g_object_unref(connection);
-        }
-        g_dbus_node_info_unref(node_);
-        while (g_main_context_iteration(context, FALSE)) {
-        }
-        g_main_context_pop_thread_default(context);
-        {
-            std::lock_guard guard(lock_);
-            context_ = nullptr;
-        }
-        g_main_context_unref(context);
-    }
-
     static constexpr GDBusInterfaceVTable kVtable = {OnMethod, nullptr, nullptr, {}};
 
-    const std::string address_;
-    std::thread thread_;
-    GDBusNodeInfo* node_ = nullptr;
-
     mutable std::mutex lock_;
-    GMainContext* context_ = nullptr;
     std::condition_variable changed_;
-    bool started_ = false;
-    bool ready_ = false;
-    bool stopping_ = false;
     bool keepOpen_ = false;
     uint32_t response_ = 0;
     std::vector<std::string> uris_;
     std::vector<Call> calls_;
     int closed_ = 0;
+    // Last: it leaves the bus before what its handlers use goes.
+    StandInPortalBus bus_;
 };

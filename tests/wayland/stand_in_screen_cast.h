@@ -11,14 +11,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
+
+#include "os/stand_in_portal_bus.h"
 
 class StandInScreenCast {
 public:
@@ -32,19 +33,14 @@ public:
     };
 
     StandInScreenCast(std::string address, std::string pipewireSocket)
-        : address_(std::move(address)), pipewireSocket_(std::move(pipewireSocket)) {
-        thread_ = std::thread([this] { Run(); });
-        std::unique_lock lock(lock_);
-        changed_.wait_for(lock, kTimeout, [this] { return started_; });
-    }
+        : pipewireSocket_(std::move(pipewireSocket)),
+          bus_(std::move(address), kIntrospection, &kVtable, this,
+               [this](GDBusConnection* connection) { LeaveSessions(connection); }) {}
     ~StandInScreenCast() { Stop(); }
     StandInScreenCast(const StandInScreenCast&) = delete;
     StandInScreenCast& operator=(const StandInScreenCast&) = delete;
 
-    bool Ready() const {
-        const std::lock_guard guard(lock_);
-        return ready_;
-    }
+    bool Ready() const { return bus_.Ready(); }
 
     // The stream Start hands out.
     void Offer(std::uint32_t node, int width, int height) {
@@ -77,22 +73,10 @@ public:
         return changed_.wait_for(lock, kTimeout, [&] { return closedSessions_ >= count; });
     }
 
-    void Stop() {
-        if (!thread_.joinable()) {
-            return;
-        }
-        {
-            const std::lock_guard guard(lock_);
-            stopping_ = true;
-            if (context_ != nullptr) {
-                g_main_context_wakeup(context_);
-            }
-        }
-        thread_.join();
-    }
+    void Stop() { bus_.Stop(); }
 
 private:
-    static constexpr auto kTimeout = std::chrono::seconds(10);
+    static constexpr auto kTimeout = StandInPortalBus::kTimeout;
     static constexpr const char* kIntrospection =
         "<node>"
         "<interface name='org.freedesktop.portal.ScreenCast'>"
@@ -110,14 +94,6 @@ private:
         "</interface>"
         "<interface name='org.freedesktop.portal.Session'><method name='Close'/></interface>"
         "</node>";
-
-    static std::string SenderPart(const std::string& sender) {
-        std::string name = sender.substr(sender.front() == ':' ? 1 : 0);
-        for (char& c : name) {
-            c = c == '.' ? '_' : c;
-        }
-        return name;
-    }
 
     static std::string TokenOf(GVariant* options, const char* key) {
         const gchar* token = nullptr;
@@ -156,18 +132,18 @@ private:
             return;
         }
         const std::string requestBase =
-            "/org/freedesktop/portal/desktop/request/" + SenderPart(sender) + "/";
+            "/org/freedesktop/portal/desktop/request/" + StandInPortalBus::SenderPart(sender) + "/";
         GVariantBuilder results;
         g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
         if (g_strcmp0(method, "CreateSession") == 0) {
             GVariant* options = g_variant_get_child_value(parameters, 0);
             const std::string handle = requestBase + TokenOf(options, "handle_token");
             const std::string session = "/org/freedesktop/portal/desktop/session/" +
-                                        SenderPart(sender) + "/" +
+                                        StandInPortalBus::SenderPart(sender) + "/" +
                                         TokenOf(options, "session_handle_token");
             g_variant_unref(options);
             const guint id = g_dbus_connection_register_object(connection, session.c_str(),
-                                                               self.info_->interfaces[1], &kVtable,
+                                                               self.bus_.Interface(1), &kVtable,
                                                                data, nullptr, nullptr);
             {
                 const std::lock_guard guard(self.lock_);
@@ -268,88 +244,20 @@ private:
         return 0;
     }
 
-    static void OnAcquired(GDBusConnection*, const gchar*, gpointer data) {
-        auto& self = *static_cast<StandInScreenCast*>(data);
-        const std::lock_guard guard(self.lock_);
-        self.ready_ = true;
-        self.started_ = true;
-        self.changed_.notify_all();
-    }
-
-    static void OnLost(GDBusConnection*, const gchar*, gpointer data) {
-        auto& self = *static_cast<StandInScreenCast*>(data);
-        const std::lock_guard guard(self.lock_);
-        self.started_ = true;
-        self.changed_.notify_all();
-    }
-
-    void Run() {
-        GMainContext* context = g_main_context_new();
-        g_main_context_push_thread_default(context);
-        {
-            const std::lock_guard guard(lock_);
-            context_ = context;
+    // The sessions still open when the portal leaves the bus.
+    void LeaveSessions(GDBusConnection* connection) {
+        const std::lock_guard guard(lock_);
+        for (const auto& [path, id] : sessions_) {
+            g_dbus_connection_unregister_object(connection, id);
         }
-        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-            address_.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-        guint owner = 0;
-        guint registration = 0;
-        info_ = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
-        if (connection != nullptr) {
-            registration = g_dbus_connection_register_object(
-                connection, "/org/freedesktop/portal/desktop", info_->interfaces[0], &kVtable, this,
-                nullptr, nullptr);
-            owner = g_bus_own_name_on_connection(connection, "org.freedesktop.portal.Desktop",
-                                                 G_BUS_NAME_OWNER_FLAGS_NONE, OnAcquired, OnLost,
-                                                 this, nullptr);
-        } else {
-            OnLost(nullptr, nullptr, this);
-        }
-        for (;;) {
-            {
-                const std::lock_guard guard(lock_);
-                if (stopping_) {
-                    break;
-                }
-            }
-            g_main_context_iteration(context, TRUE);
-        }
-        if (connection != nullptr) {
-            for (const auto& [path, id] : sessions_) {
-                g_dbus_connection_unregister_object(connection, id);
-            }
-            g_bus_unown_name(owner);
-            g_dbus_connection_unregister_object(connection, registration);
-            g_dbus_connection_close_sync(connection, nullptr, nullptr);
-            g_object_unref(connection);
-        }
-        g_dbus_node_info_unref(info_);
-        while (g_main_context_iteration(context, FALSE)) {
-        }
-        g_main_context_pop_thread_default(context);
-        {
-            const std::lock_guard guard(lock_);
-            context_ = nullptr;
-        }
-        g_main_context_unref(context);
     }
 
     static constexpr GDBusInterfaceVTable kVtable = {OnMethod, OnProperty, nullptr, {}};
 
-    const std::string address_;
     const std::string pipewireSocket_;
-    std::thread thread_;
-    GDBusNodeInfo* info_ = nullptr;
 
     mutable std::mutex lock_;
-    GMainContext* context_ = nullptr;
     std::condition_variable changed_;
-    bool started_ = false;
-    bool ready_ = false;
-    bool stopping_ = false;
     bool allowed_ = true;
     std::uint32_t node_ = 0;
     int width_ = 0;
@@ -358,4 +266,6 @@ private:
     std::vector<std::string> issued_;
     std::vector<std::pair<std::string, guint>> sessions_;
     int closedSessions_ = 0;
+    // Last: it leaves the bus before what its handlers use goes.
+    StandInPortalBus bus_;
 };

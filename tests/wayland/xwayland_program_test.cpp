@@ -4,6 +4,8 @@
 // the compositor with grim.
 #include <gtest/gtest.h>
 
+#include <glob.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "app/running_program.h"
 #include "app/stand_in_tray_host.h"
+#include "storage/device_database.h"
 #include "wayland/sway_session.h"
 
 namespace {
@@ -117,6 +120,18 @@ protected:
         return 0;
     }
 
+    // The title of the window sway has focused; empty for none.
+    std::string FocusedName() const {
+        const std::string tree = session_.Run("swaymsg -t get_tree").output;
+        const std::size_t at = tree.find("\"focused\": true");
+        const std::size_t name = tree.find("\"name\": \"", at);
+        if (at == std::string::npos || name == std::string::npos) {
+            return {};
+        }
+        const std::size_t start = name + 9;
+        return tree.substr(start, tree.find('"', start) - start);
+    }
+
     // A pixel of the output, at a point of the main window.
     std::uint32_t Pixel(int x, int y) const {
         const Pixels shown = session_.Screenshot();
@@ -206,6 +221,33 @@ TEST_F(XWaylandProgramTest, ADropDownClosesOnAClickOutside) {
     EXPECT_TRUE(WaitUntil([&] { return Pixel(150, 241) == closed; }, std::chrono::seconds(10)));
 }
 
+TEST_F(XWaylandProgramTest, TheTrayMenuClosesOnAClickOutside) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::optional<std::string> item = tray_->WaitForItem();
+    ASSERT_TRUE(item);
+    // The window takes input (it takes none while the keyboard is written to after connecting):
+    // the settings page.
+    const std::uint32_t keyPage = Pixel(200, 378);
+    ASSERT_TRUE(ClickUntil(41, 640, [&] { return Pixel(200, 378) != keyPage; }));
+    // The menu opens where the pointer is, on the window.
+    const auto openMenu = [&] {
+        session_.PointerTo(main_.x + 600, main_.y + 400);
+        return tray_->ContextMenu(*item) &&
+               WaitUntil([&] { return !Window("Menu Window").empty(); }, std::chrono::seconds(10));
+    };
+    const auto closed = [&] {
+        return WaitUntil([&] { return Window("Menu Window").empty(); }, std::chrono::seconds(5));
+    };
+
+    // A click on the desktop below the window, then one on free space of the window.
+    for (const auto& [x, y] : {std::pair{640, SwaySession::kOutputHeight - 10},
+                               std::pair{main_.x + 300, main_.y + 25}}) {
+        ASSERT_TRUE(openMenu());
+        session_.ClickAt(x, y);
+        EXPECT_TRUE(closed()) << x << ", " << y;
+    }
+}
+
 TEST_F(XWaylandProgramTest, TheWindowIsDraggedByItsFreeSpace) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const Geometry start = main_;
@@ -260,12 +302,74 @@ TEST_F(XWaylandProgramTest, AModalDialogHoldsTheWindow) {
             break;
         }
     }
-    // The window takes no clicks meanwhile: it stays on the key page, the dialog stays open.
+    // The window takes no clicks meanwhile: it stays on the key page, the dialog stays open
+    // and keeps the compositor's focus (the dialog is asked forward again when the compositor
+    // hands the focus to the window it holds).
     const std::uint32_t keyPage = Pixel(200, 378);
-    Click(41, 640);
-    Click(41, 640);
+    for (int press = 0; press < 2; ++press) {
+        Click(41, 640);
+        EXPECT_TRUE(WaitUntil([&] { return FocusedName() == "CloseWindowTipDlg"; },
+                              std::chrono::seconds(5)))
+            << FocusedName();
+    }
     EXPECT_EQ(Pixel(200, 378), keyPage);
     EXPECT_FALSE(Window("CloseWindowTipDlg").empty());
+}
+
+TEST_F(XWaylandProgramTest, RecordsAMacroFromKeysTypedWhileItsWindowHasTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // The macro page (its New button shows where the key page has none), a new macro, and
+    // the Record button, which the new macro enables.
+    const std::uint32_t keyPage = Pixel(405, 168);
+    ASSERT_TRUE(ClickUntil(41, 260, [&] { return Pixel(405, 168) != keyPage; }));
+    const std::uint32_t noMacro = Pixel(1000, 678);
+    ASSERT_TRUE(ClickUntil(405, 168, [&] { return Pixel(1000, 678) != noMacro; }));
+    // Recording disables the New button until it stops (read with the pointer away from it).
+    session_.PointerTo(main_.x + 600, main_.y + 400);
+    const std::uint32_t newButton = Pixel(405, 168);
+    // The button starts and stops by turns: clicked again only once a click has clearly gone
+    // unheard (the window takes no input while the macro is written to the keyboard).
+    const auto toggle = [&](bool recording) {
+        for (int tries = 0; tries < 5; ++tries) {
+            Click(1030, 678);
+            if (WaitUntil([&] { return (Pixel(405, 168) != newButton) == recording; },
+                          std::chrono::seconds(3))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(toggle(true));
+    ASSERT_EQ(FocusedPid(), program_->Pid());
+    // Keys typed on a virtual keyboard of the compositor's seat, as a hand types them. The
+    // X server misses the first events of a keyboard that has just come with its keymap: the
+    // keyboard starts with mute keys, which are never recorded.
+    ASSERT_EQ(
+        session_.Run("wtype -k XF86AudioMute -k XF86AudioMute -k XF86AudioMute -k a -k b").exitCode,
+        0);
+    ASSERT_TRUE(toggle(false));
+
+    // The macro as stored: each key pressed and released, in order.
+    glob_t found{};
+    ASSERT_EQ(glob((session_.Home() + "/data/*/db/*_data_v1.db").c_str(), 0, nullptr, &found), 0);
+    const std::string path = found.gl_pathv[0];
+    globfree(&found);
+    const std::size_t db = path.rfind("/db/");
+    const std::string layout = path.substr(db + 4, path.rfind("_data_v1.db") - db - 4);
+    DeviceDatabase database;
+    ASSERT_TRUE(database.OpenForDevice(Utf8ToWide(path.substr(0, db + 1)), Utf8ToWide(layout)));
+    std::vector<MacroRecord> macros;
+    ASSERT_GE(database.ListMacros(macros), 1);
+    std::vector<MacroEvent> events;
+    database.ListMacroEvents(macros.back().macro_id, events);
+    std::vector<std::pair<int, int>> recorded;
+    for (const MacroEvent& event : events) {
+        recorded.emplace_back(event.type, event.value);
+    }
+    EXPECT_EQ(recorded, (std::vector<std::pair<int, int>>{{kMacroKeyPress, 'A'},
+                                                          {kMacroKeyRelease, 'A'},
+                                                          {kMacroKeyPress, 'B'},
+                                                          {kMacroKeyRelease, 'B'}}));
 }
 
 TEST_F(XWaylandProgramTest, TextGoesToAndComesFromAnotherProgramsClipboard) {

@@ -279,6 +279,61 @@ TEST_F(InputTest, PressActivatesItsWindowAndDeactivatesTheActiveOne) {
     EXPECT_EQ(tip.Count(WM_LBUTTONDOWN), 1);
 }
 
+TEST_F(InputTest, AWindowHeldByAModalDialogBringsTheDialogForward) {
+    TestWindow main({.rect = {0, 0, 400, 400}});
+    TestWindow dialog({.rect = {100, 100, 300, 200}, .parent = main});
+    EnableWindow(main, FALSE);
+    ASSERT_EQ(GetActiveWindow(), dialog.hwnd());
+    Pump();
+
+    // A window manager put the owner forward: a press on it asks for the dialog again.
+    display->ActivateNativeWindow(main);
+    main.Clear();
+    dialog.Clear();
+    display->Click(CPoint(50, 50));
+    Pump();
+    EXPECT_EQ(display->NativeActiveWindow(), dialog.hwnd());
+    EXPECT_EQ(GetActiveWindow(), dialog.hwnd());
+    EXPECT_EQ(main.CountInput(), 0);
+    EXPECT_EQ(dialog.CountInput(), 0);
+
+    // The display activates the owner itself (a taskbar, a window switcher): the dialog
+    // takes the activation.
+    LumoUI::NativeActivationChanged(nullptr);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    LumoUI::NativeActivationChanged(main);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), dialog.hwnd());
+    EXPECT_EQ(display->NativeActiveWindow(), dialog.hwnd());
+    EXPECT_EQ(main.Count(WM_ACTIVATE), 0);
+
+    // Once the dialog has gone, a press on the owner is the owner's again.
+    DestroyWindow(dialog);
+    EnableWindow(main, TRUE);
+    display->Click(CPoint(50, 50));
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), main.hwnd());
+    EXPECT_EQ(main.Count(WM_LBUTTONDOWN), 1);
+}
+
+TEST_F(InputTest, APressOnADisabledWindowClosesAMenu) {
+    TestWindow main({.rect = {0, 0, 400, 400}});
+    TestWindow menu({.rect = {500, 0, 600, 100},
+                     .exStyle = WS_EX_TOOLWINDOW,
+                     .parent = main,
+                     .className = kMenuClass});
+    ASSERT_EQ(GetActiveWindow(), menu.hwnd());
+    EnableWindow(main, FALSE);
+    Pump();
+    menu.Clear();
+    display->Click(CPoint(50, 50));
+    Pump();
+    ASSERT_EQ(menu.Count(WM_NCACTIVATE), 1);
+    EXPECT_EQ(menu.Of(WM_NCACTIVATE)[0].wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_EQ(main.CountInput(), 0);
+}
+
 TEST_F(InputTest, CaptionDragMovesTheWindowWithThePointer) {
     TestWindow w({.rect = {100, 100, 300, 300}},
                  [](HWND hwnd, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {

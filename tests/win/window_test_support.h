@@ -15,9 +15,10 @@
 
 namespace wintest {
 
-// A class with double clicks and one without.
+// A class with double clicks, one without, and one of menus (with a drop shadow).
 inline const wchar_t* const kTestClass = L"TestWindow";
 inline const wchar_t* const kPlainClass = L"PlainWindow";
+inline const wchar_t* const kMenuClass = L"MenuWindow";
 
 struct Received {
     HWND hwnd = nullptr;
@@ -148,7 +149,8 @@ public:
 
     static void RegisterClasses() {
         for (const auto& [name, style] :
-             {std::pair{kTestClass, CS_DBLCLKS | CS_HREDRAW}, std::pair{kPlainClass, UINT{0}}}) {
+             {std::pair{kTestClass, CS_DBLCLKS | CS_HREDRAW}, std::pair{kPlainClass, UINT{0}},
+              std::pair{kMenuClass, CS_DROPSHADOW}}) {
             WNDCLASSEXW wc;
             wc.style = style;
             wc.lpfnWndProc = &TestWindow::Proc;
