@@ -268,7 +268,10 @@ private:
         }
         RECT rect{};
         GetWindowRect(window_->GetSafeHwnd(), &rect);
+        // The pointer rests on a profile row, which shows it before the menu opens there: the
+        // move is handled and painted on this thread, so no picture can come before it.
         display_.MoveMouse(CPoint(rect.left + 200, rect.top + 150));
+        Settle();
         Dialog("page-keys-program-menu", L"Menu Window",
                [&] { keyPage_->Profiles()->ShowProgramMenu(); });
         // On a Wayland desktop whose compositor tells nothing of native programs: with its note.
