@@ -47,6 +47,9 @@ protected:
     }
 
     void OpenKeyPage(SimulatedKeyboardIdentity identity = SimulatedK201(0)) {
+        // Start-up has chosen the language before the window is made: English here, whatever
+        // test ran before.
+        LanguageTexts::Instance().SetLanguage(kEnglishLanguage);
         simulated = backend->AddKeyboard(std::move(identity));
         window = std::make_unique<KeyboardDlg>(Environment());
         auto page = std::make_unique<CustomKeyPage>();
