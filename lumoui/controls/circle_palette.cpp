@@ -1,8 +1,12 @@
 #include "lumoui/controls/circle_palette.h"
 
+#include <algorithm>
+#include <numbers>
+
 #include <cmath>
 #include <cstdlib>
 
+#include "lumoui/controls/hsb_color.h"
 #include "lumoui/core/control_factory.h"
 #include "lumoui/core/notifications.h"
 #include "lumoui/core/paint_manager.h"
@@ -29,6 +33,7 @@ void CirclePalette::PlaceMarkerAtStart() {
     marker_ = CRect(rect_.left + 100, rect_.top + 30, rect_.left + 100 + kMarkerSize,
                     rect_.top + 30 + kMarkerSize);
     last_ = marker_.CenterPoint();
+    picked_ = false;
 }
 
 void CirclePalette::SetControlRect(CRect rect) {
@@ -90,9 +95,30 @@ int CirclePalette::MoveThumbPos(CPoint pt) {
     }
     marker_ = marker;
     color_ = PixelAt(pt);
+    picked_ = true;
     UpdateControl(1, 0);
     SendMessageW(MN_COLORCHANGED, 0, static_cast<LPARAM>(color_));
     return 0;
+}
+
+void CirclePalette::SetSelectColor(COLORREF colour) {
+    if (colour == color_ && picked_) {
+        return;
+    }
+    color_ = colour;
+    picked_ = false;
+    const HsbColor hsb = ColorrefToHsb(colour);
+    // The picture's saturation grows to the control's edge; the marker stays inside the rim.
+    const double radius =
+        std::min(static_cast<double>(hsb.saturation) / HsbColor::kFull * rect_.Width() / 2.0,
+                 static_cast<double>(kRimRadius));
+    const double angle = hsb.hue * std::numbers::pi / 180.0;
+    const CPoint centre = rect_.CenterPoint();
+    last_ = CPoint(centre.x + static_cast<int>(std::lround(radius * std::cos(angle))),
+                   centre.y - static_cast<int>(std::lround(radius * std::sin(angle))));
+    marker_ = CRect(last_.x - kMarkerSize / 2, last_.y - kMarkerSize / 2, last_.x + kMarkerSize / 2,
+                    last_.y + kMarkerSize / 2);
+    UpdateControl(1, 0);
 }
 
 int CirclePalette::OnControlLButtonDown(UINT, CPoint pt) {

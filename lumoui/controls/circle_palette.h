@@ -40,6 +40,12 @@ public:
     // Whole pixels (truncated) from the centre of the control to `pt`.
     int GetDistanse(CPoint pt) const;
 
+    // Shows `colour`, chosen elsewhere, on the wheel: the marker moves to where a wheel of
+    // hues (0 degrees to the right, growing counter-clockwise) and saturations (none at the
+    // centre, full at the rim) has the colour's hue and saturation; its brightness does not
+    // count. Reports nothing. The colour of the wheel's own last pick leaves the marker where
+    // that pick put it.
+    void SetSelectColor(COLORREF colour);
     COLORREF GetSelectColor() const { return color_; }
     CRect GetThumbRect() const { return marker_; }
     CPoint GetLastPoint() const { return last_; }
@@ -56,6 +62,7 @@ private:
     CRect marker_;
     CRect drawnMarker_;  // where the last paint drew the marker's rings
     COLORREF color_ = RGB(255, 0, 0);
+    bool picked_ = false;  // the marker is where the pointer picked color_
     CPoint last_;
 };
 

@@ -53,10 +53,14 @@ void KeyboardDlg::RunCommand(int command) {
         if (RunsWithoutKeyboard(command)) {
             DoCommand(command);
         } else if (devicePresent_ && catalogueConnected_) {
+            // The window takes no input while the keyboard is written; a dialog shown over it
+            // meanwhile keeps it disabled after, until the dialog ends.
             const HWND hwnd = GetSafeHwnd();
             ::EnableWindow(hwnd, FALSE);
             DoCommand(command);
-            ::EnableWindow(hwnd, TRUE);
+            if (!LumoUI::MWindow::HasModalOver(hwnd)) {
+                ::EnableWindow(hwnd, TRUE);
+            }
         }
         // Without a keyboard every other command is dropped unrun.
     }

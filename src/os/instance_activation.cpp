@@ -8,13 +8,13 @@
 #include <sys/un.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "os/fd_io.h"
+#include "os/net_strings.h"
 #include "os/single_instance.h"
 
 namespace {
@@ -52,31 +52,6 @@ bool SocketAddress(const std::string& path, sockaddr_un& address) {
         return false;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-std::string NetStrings(const std::vector<std::string>& strings) {
-    std::string out;
-    for (const std::string& text : strings) {
-        out += std::to_string(text.size()) + ":" + text + ",";
-    }
-    return out;
-}
-
-bool ReadNetStrings(std::string_view bytes, std::vector<std::string>& strings) {
-    strings.clear();
-    while (!bytes.empty()) {
-        size_t length = 0;
-        const auto [end, error] =
-            std::from_chars(bytes.data(), bytes.data() + bytes.size(), length);
-        const size_t digits = static_cast<size_t>(end - bytes.data());
-        if (error != std::errc() || digits == 0 || digits >= bytes.size() || *end != ':' ||
-            bytes.size() - digits - 1 < length + 1 || bytes[digits + 1 + length] != ',') {
-            return false;
-        }
-        strings.emplace_back(bytes.substr(digits + 1, length));
-        bytes.remove_prefix(digits + 1 + length + 1);
-    }
     return true;
 }
 

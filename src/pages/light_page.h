@@ -114,6 +114,7 @@ private:
     // and something was queued.
     void QueueLightWrite(bool withWaitDialog);
     void ShowDirections(const LightModeRecord& record);
+    // The colour on the RGB sliders and fields and the wheel's marker.
     void ShowRgb(COLORREF colour);
     void ShowAreas(const LightModeRecord& record);
     void FillSlotList();

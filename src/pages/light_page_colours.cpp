@@ -7,6 +7,7 @@
 #include "app/worker_command.h"
 #include "lumoui/controls/c_check_button.h"
 #include "lumoui/controls/c_color_button.h"
+#include "lumoui/controls/circle_palette.h"
 #include "lumoui/controls/m_combo_box.h"
 #include "lumoui/controls/m_edit.h"
 #include "lumoui/controls/m_slider.h"
@@ -36,6 +37,10 @@ void LightPage::ShowRgb(COLORREF colour) {
         }
     }
     settingFields_ = false;
+    // The wheel's marker follows a colour chosen elsewhere; its own pick leaves it in place.
+    if (auto* wheel = controls_.Get<LumoUI::CirclePalette>(kColourWheelId)) {
+        wheel->SetSelectColor(colour);
+    }
 }
 
 void LightPage::PickColour(COLORREF colour) {

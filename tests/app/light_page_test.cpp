@@ -206,6 +206,7 @@ TEST_F(LightPageTest, ColoursComeFromTheWheelTheSlidersTheFieldsAndThePresets) {
     EXPECT_FALSE(simulated->State().lightParams->colourful);
     EXPECT_EQ(Field(114), std::to_wstring(GetRValue(picked)));
     EXPECT_EQ(Slider(112)->GetProgress(), GetGValue(picked));
+    EXPECT_EQ(wheel->GetLastPoint(), CPoint(centre.x + 40, centre.y)) << "where it was picked";
 
     // A slider.
     Slider(113)->SetProgress(17);
@@ -223,11 +224,16 @@ TEST_F(LightPageTest, ColoursComeFromTheWheelTheSlidersTheFieldsAndThePresets) {
     EXPECT_EQ(Field(114), L"255");
     EXPECT_EQ(Slider(111)->GetProgress(), 255);
     EXPECT_EQ(GetRValue(simulated->State().lightParams->colour), 255);
+    // The wheel's marker follows to the hue and saturation of the colour typed.
+    EXPECT_EQ(wheel->GetSelectColor(), simulated->State().lightParams->colour);
+    EXPECT_NE(wheel->GetLastPoint(), CPoint(centre.x + 40, centre.y));
 
-    // A preset.
+    // A preset: blue, on the rim two thirds of the way round from red.
     ClickControl(120);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(simulated->State().lightParams->colour, COLORREF{0xFF0000});
+    EXPECT_EQ(wheel->GetSelectColor(), COLORREF{0xFF0000});
+    EXPECT_EQ(wheel->GetLastPoint(), CPoint(centre.x - 32, centre.y + 55));
 
     // Colourful on, then off: off starts from red.
     ClickControl(LightPage::kColourfulBoxId);
@@ -240,6 +246,7 @@ TEST_F(LightPageTest, ColoursComeFromTheWheelTheSlidersTheFieldsAndThePresets) {
     EXPECT_EQ(Stored(1).color_value, static_cast<int>(kRed));
     EXPECT_EQ(Field(114), L"255");
     EXPECT_EQ(Field(115), L"0");
+    EXPECT_EQ(wheel->GetLastPoint(), CPoint(centre.x + 64, centre.y));
 }
 
 TEST_F(LightPageTest, PaintedKeysReachTheKeyboardAtTheirPositions) {

@@ -6,6 +6,7 @@
 
 #include "controls_test_support.h"
 #include "lumoui/controls/circle_palette.h"
+#include "lumoui/controls/hsb_color.h"
 #include "lumoui/gfx/image.h"
 
 namespace controlstest {
@@ -138,6 +139,45 @@ TEST_F(CirclePaletteTest, PicksBeyondTheRadiusDoNothingAndTheMarkerDoesNotColour
     wheel->SetEnabled(0);
     ClickAt(kCentre);
     EXPECT_EQ(Picks().size(), 3u) << "a disabled wheel ignores the mouse";
+}
+
+TEST_F(CirclePaletteTest, AColourChosenElsewhereMovesTheMarkerToItsHueAndSaturation) {
+    const struct {
+        COLORREF colour;
+        int distance;  // from the centre, in whole pixels
+    } cases[] = {
+        {RGB(255, 0, 0), 64},   {RGB(0, 255, 0), 64},    {RGB(0, 0, 255), 64},
+        {RGB(255, 255, 0), 64}, {RGB(0, 0, 120), 64},    {RGB(255, 128, 128), 32},
+        {RGB(40, 200, 90), 52}, {RGB(255, 255, 255), 0}, {RGB(0, 0, 0), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.colour);
+        wheel->SetSelectColor(c.colour);
+        Pump();
+        EXPECT_EQ(wheel->GetSelectColor(), c.colour);
+        const CPoint marker = wheel->GetThumbRect().CenterPoint();
+        EXPECT_EQ(wheel->GetLastPoint(), marker);
+        EXPECT_NEAR(wheel->GetDistanse(marker), c.distance, 1);
+        // The wheel's picture shows there the colour's hue and saturation, at full brightness.
+        const LumoUI::HsbColor wanted = LumoUI::ColorrefToHsb(c.colour);
+        const LumoUI::HsbColor drawn = LumoUI::ColorrefToHsb(ColorrefFromArgb(Drawn(marker)));
+        if (wanted.saturation > 0) {
+            const int hueOff = std::abs(drawn.hue - wanted.hue);
+            EXPECT_LE(std::min(hueOff, 360 - hueOff), 3);
+        }
+        EXPECT_NEAR(drawn.saturation, std::min(wanted.saturation, 196), 6);
+        // The marker is drawn there.
+        EXPECT_FALSE(SameColor(Shown(hwnd).Color(marker.x - 4, marker.y),
+                               Drawn(CPoint(marker.x - 4, marker.y))));
+    }
+    EXPECT_TRUE(Picks().empty()) << "nothing is reported";
+
+    // The wheel's own pick, shown again as the page does, stays where the pointer put it.
+    const CPoint picked(kCentre.x - 17, kCentre.y + 29);
+    ClickAt(picked);
+    ASSERT_EQ(Picks().size(), 1u);
+    wheel->SetSelectColor(static_cast<COLORREF>(Picks()[0]));
+    EXPECT_EQ(wheel->GetThumbRect().CenterPoint(), picked);
 }
 
 TEST_F(CirclePaletteTest, ADragMovesInStepsAndStaysOnTheRimOutsideTheWheel) {
