@@ -47,6 +47,9 @@ protected:
     }
 
     void OpenKeyPage(SimulatedKeyboardIdentity identity = SimulatedK201(0)) {
+        // Start-up has chosen the language before the window is made: English here, whatever
+        // test ran before.
+        LanguageTexts::Instance().SetLanguage(kEnglishLanguage);
         simulated = backend->AddKeyboard(std::move(identity));
         window = std::make_unique<KeyboardDlg>(Environment());
         auto page = std::make_unique<CustomKeyPage>();
@@ -71,11 +74,9 @@ protected:
         return dynamic_cast<LumoUI::DListBox*>(window->GetControl(CustomKeyPage::kProfileListId));
     }
 
+    // A click at a client point once the window takes one.
     void ClickAt(CPoint client, LumoUI::MouseButton button = LumoUI::MouseButton::kLeft) {
-        display->MoveMouse(Screen(client.x - 2, client.y - 2));
-        LumoUI::HeadlessBackend::Pump();
-        display->Click(Screen(client.x, client.y), button);
-        LumoUI::HeadlessBackend::Pump();
+        ClickScreen(Screen(client.x, client.y), button);
     }
     // A click on the key of `keyCode` on the picture.
     void ClickKey(int keyCode, LumoUI::MouseButton button = LumoUI::MouseButton::kLeft) {

@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, TheWindowTakesNoClickWhileTheWorkerWrites) {
     window->QueueCommand(CMD_WRITE_LIGHT);
     ASSERT_TRUE(gate->WaitUntilHeld());
     EXPECT_FALSE(window->IsWindowEnabled());
-    ClickClient(1280 - 135, 35);  // the website button
+    ClickScreenAsIs(Screen(1280 - 135, 35));  // the website button
     EXPECT_TRUE(opener->Opened().empty());
 
     gate->Open();

@@ -377,11 +377,39 @@ protected:
         GetWindowRect(Hwnd(), &rect);
         return CPoint(rect.left + x, rect.top + y);
     }
-    // A click after the pointer moved there, as a user's does.
-    void ClickClient(int x, int y) {
-        display->MoveMouse(Screen(x - 2, y - 2));
+    // Waits until the main window would take a click at `screen`, ten seconds at most: no
+    // command of the worker is queued or running (the worker disables the window while it
+    // writes to the keyboard, and a press or release on a disabled window is dropped), the
+    // window is enabled and the point reaches it. Calls the worker sends to this thread are
+    // served meanwhile.
+    bool WaitUntilClickable(CPoint screen) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            LumoUI::HeadlessBackend::Pump();
+            const HWND at = display->WindowAt(screen);
+            if (window->IsQueueEmpty() && IsWindowEnabled(Hwnd()) &&
+                (at == Hwnd() || (at != nullptr && IsChild(Hwnd(), at)))) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // A click on the main window at a screen point once it takes one, after the pointer moved
+    // there, as a user's does.
+    void ClickScreen(CPoint screen, LumoUI::MouseButton button = LumoUI::MouseButton::kLeft) {
+        EXPECT_TRUE(WaitUntilClickable(screen))
+            << "the window takes no click at " << screen.x << "," << screen.y;
+        ClickScreenAsIs(screen, button);
+    }
+    void ClickClient(int x, int y) { ClickScreen(Screen(x, y)); }
+    // The same click whether or not the window takes it: for a window that must refuse it.
+    void ClickScreenAsIs(CPoint screen, LumoUI::MouseButton button = LumoUI::MouseButton::kLeft) {
+        display->MoveMouse(CPoint(screen.x - 2, screen.y - 2));
         LumoUI::HeadlessBackend::Pump();
-        display->Click(Screen(x, y));
+        display->Click(screen, button);
         LumoUI::HeadlessBackend::Pump();
     }
     static CString Language(int number) { return LanguageTexts::Instance().GetText(number); }

@@ -268,7 +268,10 @@ private:
         }
         RECT rect{};
         GetWindowRect(window_->GetSafeHwnd(), &rect);
+        // The pointer rests on a profile row; its move is handled on this thread before the
+        // menu opens there, whose taking the activation then drops the row's hover look.
         display_.MoveMouse(CPoint(rect.left + 200, rect.top + 150));
+        Settle();
         Dialog("page-keys-program-menu", L"Menu Window",
                [&] { keyPage_->Profiles()->ShowProgramMenu(); });
         // On a Wayland desktop whose compositor tells nothing of native programs: with its note.
@@ -387,7 +390,8 @@ private:
             const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
             while (std::chrono::steady_clock::now() < deadline) {
                 const HWND hwnd = FindWindowW(nullptr, title);
-                if (hwnd != nullptr && IsWindowVisible(hwnd) && display_.FrameCount(hwnd) > 0) {
+                if (hwnd != nullptr && IsWindowVisible(hwnd) && display_.FrameCount(hwnd) > 0 &&
+                    AllPainted(hwnd, deadline)) {
                     Save(name, CaptureWindow());
                     taken = true;
                     PostMessageW(hwnd, WM_CLOSE, 2, 0);
@@ -402,6 +406,30 @@ private:
             std::fprintf(stderr, "screens: %s did not come\n", name.c_str());
             ok_ = false;
         }
+    }
+
+    // Waits until the window thread has painted all it has to, the dialog's showing included
+    // (the main window losing the activation drops its hover look): the thread has served
+    // two calls between its messages with neither window left invalid and no frame presented
+    // in between. False when the dialog went first or time ran out.
+    bool AllPainted(HWND dialog, std::chrono::steady_clock::time_point deadline) const {
+        const HWND main = window_->GetSafeHwnd();
+        int frames = -1;
+        while (std::chrono::steady_clock::now() < deadline) {
+            // Served by the window thread between two of its messages, never inside a paint.
+            SendMessageW(dialog, WM_NULL, 0, 0);
+            if (!IsWindow(dialog)) {
+                return false;
+            }
+            const bool invalid = GetUpdateRect(dialog, nullptr, FALSE) != FALSE ||
+                                 GetUpdateRect(main, nullptr, FALSE) != FALSE;
+            const int presented = display_.FrameCount(dialog) + display_.FrameCount(main);
+            if (!invalid && presented == frames) {
+                return true;
+            }
+            frames = invalid ? -1 : presented;
+        }
+        return false;
     }
 
     void ShowDialogs() {
