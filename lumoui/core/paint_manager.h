@@ -350,6 +350,7 @@ private:
     void RouteToHover(UINT flags, CPoint pt, int (MControl::*router)(UINT, CPoint));
     void OnMouseLeave();
     void OnDeactivate();
+    void OnEnabled();
     LRESULT OnMouseWheel(WPARAM wparam, LPARAM lparam);
     LRESULT OnKeyDown(UINT vk);
     bool MoveFocus(bool forward);

@@ -96,6 +96,11 @@ std::optional<LRESULT> PaintManager::OnWindowMessage(UINT msg, WPARAM wparam, LP
         case WM_MOUSELEAVE:
             OnMouseLeave();
             return std::nullopt;
+        case WM_ENABLE:
+            if (wparam != 0) {
+                OnEnabled();
+            }
+            return std::nullopt;
         case WM_MOUSEWHEEL:
             if (OnMouseWheel(wparam, lparam)) {
                 return 1;
@@ -354,6 +359,24 @@ void PaintManager::OnDeactivate() {
     }
     hover_ = nullptr;
     ClearTooltip();
+    Invalidate();
+}
+
+void PaintManager::OnEnabled() {
+    // A press goes on while the window is disabled for a moment (a slider's drag across a
+    // keyboard write), but a release that came meanwhile was dropped: with the buttons up now,
+    // the press ends here, or every later move would still go to the pressed control alone.
+    const auto down = [](int vk) { return (::GetAsyncKeyState(vk) & 0x8000) != 0; };
+    if (!buttonHeld_ || down(VK_LBUTTON) || down(VK_RBUTTON)) {
+        return;
+    }
+    ReleaseMouse();
+    buttonHeld_ = false;
+    dragArmed_ = false;
+    if (MControl* hover = hover_) {
+        hover->OnLButtonUp(0, kNowhere);
+    }
+    hover_ = nullptr;
     Invalidate();
 }
 

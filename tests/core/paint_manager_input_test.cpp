@@ -117,6 +117,41 @@ TEST_F(InputTest, DeactivationEndsAPressWithAReleaseAtMinusOne) {
     }
 }
 
+TEST_F(InputTest, APressWhoseReleaseCameWhileTheWindowWasDisabledEndsWhenItIsEnabled) {
+    for (const bool releasedMeanwhile : {true, false}) {
+        TestDialog dlg;
+        Probe* pressed = nullptr;
+        Probe* other = nullptr;
+        dlg.build = [&](TestDialog& d) {
+            pressed = d.Add(1, CRect(10, 10, 100, 100));
+            other = d.Add(2, CRect(150, 10, 250, 100));
+        };
+        const HWND hwnd = dlg.Open();
+        display->PressButton(Screen(50, 50));
+        Pump();
+        EnableWindow(hwnd, FALSE);  // as while the program writes to the keyboard
+        if (releasedMeanwhile) {
+            display->ReleaseButton(Screen(50, 50));
+        }
+        Pump();
+        pressed->calls.clear();
+        EnableWindow(hwnd, TRUE);
+        display->MoveMouse(Screen(200, 50));
+        Pump();
+        if (releasedMeanwhile) {
+            // The press ended; the moves reach every control again.
+            EXPECT_EQ(pressed->Count("up"), 1);
+            EXPECT_EQ(dlg.GetPaintManager().GetHoverControl(), other);
+        } else {
+            // The button is still held: the drag goes on with the pressed control.
+            EXPECT_EQ(pressed->Count("up"), 0);
+            EXPECT_EQ(pressed->Last("move").pt, CPoint(200, 50));
+            display->ReleaseButton(Screen(200, 50));
+            Pump();
+        }
+    }
+}
+
 TEST_F(InputTest, TheWheelScrollsOneStepPerWholeNotch) {
     struct Case {
         int delta;

@@ -211,7 +211,12 @@ protected:
             }
             return CRect();
         });
-        // The pointer is seen over the tab before the click, as the user sees it light up.
+        // The user points at the tab once the keyboard write has ended and the window takes
+        // input again, and sees it light up before clicking.
+        EXPECT_TRUE(WaitFor([&] {
+            return window_->IsQueueEmpty() && IsWindowEnabled(window_->GetSafeHwnd());
+        })) << "the window takes input before tab "
+            << item;
         MoveTo(Screen(rect.CenterPoint()));
         EXPECT_TRUE(WaitFor([&] {
             return OnWindow<int>([&] { return tabs()->GetHoverItem(); }) == index;
@@ -248,9 +253,10 @@ protected:
         });
     }
 
-    // Waits until `done` holds, `kStepLimit` at most.
-    static bool WaitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+    // Waits until `done` holds, `limit` at most.
+    static bool WaitFor(const std::function<bool()>& done,
+                        std::chrono::steady_clock::duration limit = kStepLimit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
