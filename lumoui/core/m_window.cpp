@@ -1,8 +1,6 @@
 // MWindow: class registration, creation, the window procedures and the modal loop.
 #include "lumoui/core/m_window.h"
 
-#include <cstdint>
-
 #include "lumoui/core/manager.h"
 #include "lumoui/win/win_api.h"
 
@@ -13,27 +11,8 @@ namespace {
 // Superclassed windows keep their object in this property, so that the system class may
 // use the user data itself.
 constexpr const wchar_t* kObjectProperty = L"Control";
-// An owner window keeps the number of modal loops running over it in this property.
-constexpr const wchar_t* kModalLoopsProperty = L"LumoModalLoops";
-
-intptr_t ModalLoops(HWND owner) {
-    return reinterpret_cast<intptr_t>(::GetPropW(owner, kModalLoopsProperty));
-}
-
-void CountModalLoop(HWND owner, intptr_t change) {
-    const intptr_t loops = ModalLoops(owner) + change;
-    if (loops > 0) {
-        ::SetPropW(owner, kModalLoopsProperty, reinterpret_cast<HANDLE>(loops));
-    } else {
-        ::RemovePropW(owner, kModalLoopsProperty);
-    }
-}
 
 }  // namespace
-
-bool MWindow::HasModalOver(HWND owner) {
-    return owner != nullptr && ModalLoops(owner) > 0;
-}
 
 MWindow::~MWindow() {
     // The procedure must not reach this object any more, whatever thread destroys it.
@@ -188,7 +167,6 @@ UINT MWindow::ShowModal(int cmdShow) {
     const HWND owner = ::GetParent(self);
     ShowWindow(cmdShow);
     if (owner != nullptr) {
-        CountModalLoop(owner, 1);
         ::EnableWindow(owner, FALSE);
     }
     UINT result = 0;
@@ -215,9 +193,8 @@ UINT MWindow::ShowModal(int cmdShow) {
         }
         if (msg.message == WM_CLOSE && msg.hwnd == self) {
             result = static_cast<UINT>(msg.wParam);
-            // Before the window goes, so that activation passes to the owner; not while
-            // another modal loop runs over it.
-            if (owner != nullptr && ModalLoops(owner) == 1) {
+            // Before the window goes, so that activation passes to the owner.
+            if (owner != nullptr) {
                 ::EnableWindow(owner, TRUE);
                 ::SetFocus(owner);
             }
@@ -231,11 +208,8 @@ UINT MWindow::ShowModal(int cmdShow) {
         inModalLoop_ = false;  // the window, and so the object, is still there
     }
     if (owner != nullptr && ::IsWindow(owner)) {
-        CountModalLoop(owner, -1);
-        if (!HasModalOver(owner)) {
-            ::EnableWindow(owner, TRUE);
-            ::SetFocus(owner);
-        }
+        ::EnableWindow(owner, TRUE);
+        ::SetFocus(owner);
     }
     if (quit) {
         ::PostQuitMessage(exitCode);

@@ -42,12 +42,8 @@ public:
                 HMENU menu = nullptr);
     // Shows the window and runs its messages until it is closed: the close code (IDOK ...)
     // its WM_CLOSE carried, 0 when it went away without one, 0xFFFFFFFF without a window.
-    // The owner window is disabled meanwhile, until the last modal loop over it ends. A
-    // WM_QUIT ends the loop and is posted again.
+    // The owner window is disabled meanwhile. A WM_QUIT ends the loop and is posted again.
     UINT ShowModal(int cmdShow);
-    // Whether a modal loop runs for a window that `owner` owns: code that disables the owner
-    // for a while of its own leaves it disabled then.
-    static bool HasModalOver(HWND owner);
 
     // Centres the window over `relativeTo` (else its owner; else the work area), kept inside
     // the work area.

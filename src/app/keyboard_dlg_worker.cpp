@@ -53,17 +53,10 @@ void KeyboardDlg::RunCommand(int command) {
         if (RunsWithoutKeyboard(command)) {
             DoCommand(command);
         } else if (devicePresent_ && catalogueConnected_) {
-            // The window takes no input while the keyboard is written. A dialog shown over it
-            // meanwhile keeps it disabled after: the window thread, which runs the dialogs,
-            // decides.
             const HWND hwnd = GetSafeHwnd();
             ::EnableWindow(hwnd, FALSE);
             DoCommand(command);
-            RunOnWindowThread([hwnd] {
-                if (!LumoUI::MWindow::HasModalOver(hwnd)) {
-                    ::EnableWindow(hwnd, TRUE);
-                }
-            });
+            ::EnableWindow(hwnd, TRUE);
         }
         // Without a keyboard every other command is dropped unrun.
     }

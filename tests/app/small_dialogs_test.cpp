@@ -91,45 +91,6 @@ TEST_F(MainWindowTest, TheDriverFailureStaysUntilTheUserClosesItThoughAKeyboardC
     EXPECT_EQ(FindWindowW(nullptr, L"MessageBox"), nullptr);
 }
 
-TEST_F(MainWindowTest, AWriteThatEndsUnderADialogLeavesTheWindowDisabledUntilTheDialogEnds) {
-    auto gate = std::make_shared<GateSleeper>(sleeper);
-    HidDeviceManager gated(backend, gate);
-    const std::shared_ptr<void> release(nullptr, [&](void*) {
-        gate->Open();
-        window.reset();
-    });
-    backend->AddKeyboard(SimulatedK201(0));
-    MainWindowEnvironment environment = Environment();
-    environment.devices = &gated;
-    Open(std::move(environment));
-
-    // The worker is held inside a write, the window disabled, when a dialog comes up.
-    gate->Close(std::chrono::milliseconds(100));
-    window->QueueCommand(CMD_WRITE_LIGHT);
-    ASSERT_TRUE(gate->WaitUntilHeld());
-    EXPECT_FALSE(IsWindowEnabled(Hwnd()));
-    std::atomic<bool> enabledUnderDialog{true};
-    std::thread user([&] {
-        const HWND box = WaitForWindow(L"MessageBox");
-        if (box == nullptr) {
-            return;
-        }
-        gate->Open();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!window->IsQueueEmpty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        // The write is over, and with it what the worker does to the window.
-        enabledUnderDialog = !window->IsQueueEmpty() || IsWindowEnabled(Hwnd());
-        PostMessageW(box, WM_CLOSE, 0, 0);
-    });
-    ShowMessageBox(L"Text", Hwnd(), L"Caption", kMessageBoxOk);
-    user.join();
-    EXPECT_TRUE(window->IsQueueEmpty());
-    EXPECT_FALSE(enabledUnderDialog);
-    EXPECT_TRUE(IsWindowEnabled(Hwnd())) << "enabled again once the dialog ended";
-}
-
 TEST_F(MainWindowTest, TheCloseBehaviourDialogShowsAndStoresTheChoice) {
     Open();
     const CPoint exitOption(60, 110);

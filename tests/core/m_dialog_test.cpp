@@ -93,40 +93,6 @@ TEST_F(DialogTest, ShowModalReturnsTheCodeOfTheCloseCall) {
     }
 }
 
-TEST_F(DialogTest, AModalLoopInsideAnotherOverTheSameOwnerLeavesItDisabledUntilTheOuterEnds) {
-    // Runs a second dialog over the same owner from inside its own modal loop.
-    struct Outer : TestDialog {
-        LRESULT OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) override {
-            if (msg == WM_APP) {
-                TestDialog inner;
-                inner.Open(WS_POPUP, owner);
-                inner.DoOK();
-                inner.ShowModal(SW_SHOW);
-                enabledAfterInner = ::IsWindowEnabled(owner) != 0;
-                modalAfterInner = MWindow::HasModalOver(owner);
-                DoOK();
-                return 1;
-            }
-            return TestDialog::OnWindowMessage(msg, wparam, lparam);
-        }
-        HWND owner = nullptr;
-        bool enabledAfterInner = true;
-        bool modalAfterInner = false;
-    };
-    TestDialog owner;
-    owner.Open();
-    EXPECT_FALSE(LumoUI::MWindow::HasModalOver(owner.GetSafeHwnd()));
-    Outer outer;
-    outer.owner = owner.GetSafeHwnd();
-    outer.Open(WS_POPUP, owner.GetSafeHwnd());
-    PostMessageW(outer.GetSafeHwnd(), WM_APP, 0, 0);
-    EXPECT_EQ(outer.ShowModal(SW_SHOW), static_cast<UINT>(IDOK));
-    EXPECT_FALSE(outer.enabledAfterInner);
-    EXPECT_TRUE(outer.modalAfterInner);
-    EXPECT_TRUE(owner.IsWindowEnabled());
-    EXPECT_FALSE(LumoUI::MWindow::HasModalOver(owner.GetSafeHwnd()));
-}
-
 TEST_F(DialogTest, AQuitDuringTheModalLoopEndsItAndIsPostedAgain) {
     TestDialog dlg;
     const HWND hwnd = dlg.Open(WS_POPUP);
