@@ -80,17 +80,13 @@ LRESULT CUIMessageBox::OnMessage(UINT id, UINT code, UINT, LPARAM) {
     return 0;
 }
 
-UINT ShowMessageBox(const CString& message, HWND parent, const CString& caption, int style,
-                    bool lasting) {
+UINT ShowMessageBox(const CString& message, HWND parent, const CString& caption, int style) {
     CUIMessageBox box(caption, message, style);
     box.LoadBKImage(L"bk_prompt.png");
     box.SetBackMode(LumoUI::BackModeFrame, 30);
     if (box.Create(parent, L"MessageBox", kDialogStyle & ~WS_VISIBLE, WS_EX_TOOLWINDOW,
                    CRect(0, 0, CUIMessageBox::kWidth, CUIMessageBox::kHeight)) == nullptr) {
         return IDCANCEL;
-    }
-    if (lasting) {
-        SetPropW(box.GetSafeHwnd(), kLastingMessageBoxProperty, reinterpret_cast<HANDLE>(1));
     }
     box.CenterWindow();
     return box.ShowModal(SW_SHOWNORMAL);

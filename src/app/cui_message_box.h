@@ -29,12 +29,6 @@ private:
     int style_;
 };
 
-// The window property of a message box that stays until the user closes it: the pop-ups
-// closed when the keyboard connects leave it.
-inline constexpr const wchar_t* kLastingMessageBoxProperty = L"BrimlowLastingMessageBox";
-
 // Shows the message box over `parent` (titled "MessageBox") until a button or a close from
-// outside ends it: 1 for the (left) OK button, 2 for the second button or a close. A `lasting`
-// one carries kLastingMessageBoxProperty.
-UINT ShowMessageBox(const CString& message, HWND parent, const CString& caption, int style,
-                    bool lasting = false);
+// outside ends it: 1 for the (left) OK button, 2 for the second button or a close.
+UINT ShowMessageBox(const CString& message, HWND parent, const CString& caption, int style);

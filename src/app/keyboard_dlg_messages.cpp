@@ -39,10 +39,8 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
             }
             return 0;
         case kDriverFailureMessage:
-            // The program goes on without the key functions on the computer: the user must
-            // get to read why, whatever connects meanwhile.
-            ShowMessageBox(L"InstallDriver Error!", GetSafeHwnd(), L"Install Driver", kMessageBoxOk,
-                           true);
+            ShowMessageBox(L"InstallDriver Error!", GetSafeHwnd(), L"Install Driver",
+                           kMessageBoxOk);
             return 0;
         case kKeyFunctionMessage:
             RunKeyFunction(static_cast<int>(lparam));
@@ -214,9 +212,7 @@ void KeyboardDlg::CloseAllPopups() {
     for (const Popup& popup : kPopups) {
         HWND after = nullptr;
         while (const HWND hwnd = FindWindowExW(nullptr, after, nullptr, popup.title)) {
-            if (GetPropW(hwnd, kLastingMessageBoxProperty) == nullptr) {
-                found.emplace_back(hwnd, &popup);
-            }
+            found.emplace_back(hwnd, &popup);
             after = hwnd;
         }
     }

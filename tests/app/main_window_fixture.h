@@ -58,13 +58,9 @@ private:
 class RecordingSoftwareKeys final : public SoftwareKeys {
 public:
     bool Prepare(HWND, const std::vector<MatchEntry>&, std::function<void()> macroQueued,
-                 std::function<void()> showFailure) override {
+                 std::function<void()>) override {
         const std::lock_guard guard(lock_);
         macroQueued_ = std::move(macroQueued);
-        if (prepareFails) {
-            showFailure();
-            return false;
-        }
         return true;
     }
     bool ApplySoftwareKeys(DeviceDatabase&, int profile, int) override {
@@ -111,8 +107,6 @@ public:
         return applied;
     }
 
-    // The devices cannot be used, as where /dev/uinput is missing.
-    std::atomic<bool> prepareFails{false};
     std::atomic<bool> keyHeld{false};
     std::atomic<int> releases{0};
     std::vector<int> applied;

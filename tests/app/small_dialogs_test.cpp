@@ -1,7 +1,5 @@
 // The message box, the wait dialog and the close-behaviour dialog, clicked as a user would
 // while they run modally.
-#include <future>
-
 #include "app/close_window_tip_dlg.h"
 #include "app/cui_message_box.h"
 #include "app/main_window_fixture.h"
@@ -40,55 +38,6 @@ TEST_F(MainWindowTest, TheMessageBoxGivesOneForOkAndTwoForTheSecondButtonOrAClos
     });
     EXPECT_EQ(ShowMessageBox(L"Text", Hwnd(), L"Caption", kMessageBoxOkCancel), 2u);
     closer.join();
-}
-
-TEST_F(MainWindowTest, TheDriverFailureStaysUntilTheUserClosesItThoughAKeyboardConnects) {
-    keys->prepareFails = true;
-    const auto keyboard = backend->AddKeyboard(SimulatedK201(0), false);
-    std::atomic<bool> shownAfterConnect{false};
-    std::atomic<bool> closedByUser{false};
-    // The user, while the message is up: the keyboard is plugged in and connects; then the
-    // message is read and closed with its button.
-    std::thread user([&] {
-        const HWND box = WaitForWindow(L"MessageBox");
-        if (box == nullptr) {
-            return;
-        }
-        keyboard->PlugIn();
-        for (int i = 0; i < 500 && !window->IsDevicePresent(); ++i) {
-            display->AdvanceTime(KeyboardDlg::kIntervalMs);
-        }
-        // Runs on the window thread after everything posted to it before, a close included.
-        std::promise<bool> shown;
-        const std::function<void()> check = [&] {
-            shown.set_value(IsWindow(box) && IsWindowVisible(box));
-        };
-        PostMessageW(Hwnd(), KeyboardDlg::kRunOnWindowThreadMessage, 0,
-                     reinterpret_cast<LPARAM>(&check));
-        std::future<bool> answer = shown.get_future();
-        shownAfterConnect =
-            answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready && answer.get();
-        RECT rect{};
-        GetWindowRect(box, &rect);
-        const CPoint ok(rect.left + kOnlyButton.x, rect.top + kOnlyButton.y);
-        if (shownAfterConnect && WaitUntilReachable(box, ok)) {
-            display->MoveMouse(CPoint(ok.x - 2, ok.y - 2));
-            display->Click(ok);
-            closedByUser = true;
-        } else {
-            // Never leave the window's loop waiting.
-            PostMessageW(box, WM_CLOSE, 0, 0);
-        }
-    });
-    window = std::make_unique<KeyboardDlg>(Environment());
-    ASSERT_NE(window->CreateMainWindow(), nullptr);
-    // The message comes up once the window runs; its loop ends when the user closed it.
-    EXPECT_TRUE(Settle());
-    user.join();
-    EXPECT_TRUE(shownAfterConnect);
-    EXPECT_TRUE(closedByUser);
-    EXPECT_TRUE(window->IsDevicePresent());
-    EXPECT_EQ(FindWindowW(nullptr, L"MessageBox"), nullptr);
 }
 
 TEST_F(MainWindowTest, TheCloseBehaviourDialogShowsAndStoresTheChoice) {
