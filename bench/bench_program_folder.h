@@ -129,6 +129,19 @@ struct BenchWindowRig : BenchProgram {
         LumoUI::HeadlessBackend::Pump();
     }
 
+    // Keys 0x04 to 0x2B of `profile` remapped, each to play another letter.
+    void SaveFortyRemaps(int profile) {
+        for (int i = 0; i < 40; ++i) {
+            KeyAssignment remap;
+            remap.profile = profile;
+            remap.key_code = 0x04 + i;
+            remap.macro_type = kKeyFunctionType;
+            remap.macro_value = 0x04 + (i + profile) % 26;
+            remap.macro_desc = L"X";
+            database.SaveKeyAssignment(remap);
+        }
+    }
+
     std::shared_ptr<SimulatedKeyboard> keyboard;
     std::unique_ptr<KeyboardDlg> window;
 };

@@ -44,15 +44,7 @@ struct SwitchRig : BenchWindowRig {
     void Fill() {
         int row = 0;
         for (const int profile : {1, 2}) {
-            for (int i = 0; i < 40; ++i) {
-                KeyAssignment remap;
-                remap.profile = profile;
-                remap.key_code = 0x04 + i;
-                remap.macro_type = kKeyFunctionType;
-                remap.macro_value = 0x04 + (i + profile) % 26;
-                remap.macro_desc = L"X";
-                database.SaveKeyAssignment(remap);
-            }
+            SaveFortyRemaps(profile);
             LightModeRecord light;
             light.profile = profile;
             light.mode = 3;

@@ -48,15 +48,7 @@ private:
             if (profile > 3) {
                 database.InsertProfile({0, L"Extra " + std::to_wstring(profile), 0, L"", 0});
             }
-            for (int i = 0; i < 40; ++i) {
-                KeyAssignment remap;
-                remap.profile = profile;
-                remap.key_code = 0x04 + i;
-                remap.macro_type = kKeyFunctionType;
-                remap.macro_value = 0x04 + (i + profile) % 26;
-                remap.macro_desc = L"X";
-                database.SaveKeyAssignment(remap);
-            }
+            SaveFortyRemaps(profile);
         }
         window->RefreshPages(kKeyPageBit);
     }
